@@ -62,13 +62,25 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
         return 1;
     }
     scriptRuntime.SendStart();
+    if (scriptRuntime.GetBridge().IsStartInterrupted())
+    {
+        return 1;
+    }
     clock.Reset();
     LogInfo("Running project: " + config.name);
 
+    std::int32_t exitCode = 0;
     std::int64_t framesRun = 0;
     while (window.PumpMessages())
     {
-        RunFrame(config);
+        if (!RunFrame(config))
+        {
+            // A counted run tests the game: a script host that can no longer
+            // answer fails it, and the frame it left unanswered is not drawn,
+            // so the screenshot keeps the last frame the game drew.
+            exitCode = 1;
+            break;
+        }
         ++framesRun;
         if (options.frames && framesRun >= *options.frames)
         {
@@ -76,6 +88,11 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
         }
     }
     scriptRuntime.Shutdown();
+    if (window.IsDisplayLost())
+    {
+        LogError("Lost the connection to the display; the game was shut down.");
+        exitCode = 1;
+    }
 
     if (options.screenshot)
     {
@@ -90,10 +107,10 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
             return 1;
         }
     }
-    return 0;
+    return exitCode;
 }
 
-void Application::RunFrame(const ProjectConfig& config)
+bool Application::RunFrame(const ProjectConfig& config)
 {
     SteadyFramePacer pacer;
     const std::int64_t frameStart = pacer.NowNanoseconds();
@@ -105,6 +122,10 @@ void Application::RunFrame(const ProjectConfig& config)
     dt = ClampDeltaTime(dt, config.maxDeltaTime);
 
     scriptRuntime.Update(dt);
+    if (options.frames && !scriptRuntime.GetBridge().CanAnswer())
+    {
+        return false;
+    }
     const FrameSnapshot& snapshot = scriptRuntime.GetFrame();
 
     renderer.BeginFrame(config.backgroundColor);
@@ -115,6 +136,7 @@ void Application::RunFrame(const ProjectConfig& config)
     renderer.Present();
 
     LimitFrame(frameStart, config.targetFps, config.enableFrameLimiter, pacer);
+    return true;
 }
 
 } // namespace Marrowvane

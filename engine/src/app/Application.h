@@ -22,12 +22,16 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // 0 after the window was closed (or the --frames count was reached),
-    // 1 after a start-up failure or a screenshot that could not be written.
+    // 0 after the window was closed (or the --frames count was reached);
+    // 1 after a start-up failure (a close request during start-up too), a
+    // lost display, a screenshot that could not be written, or, in a run with
+    // --frames, a script host that can no longer answer.
     std::int32_t Run(const std::filesystem::path& projectPath);
 
 private:
-    void RunFrame(const ProjectConfig& config);
+    // One frame; false, before drawing, when a run with --frames must end
+    // because the script host can no longer answer.
+    bool RunFrame(const ProjectConfig& config);
 
     // Declared in construction order; destroyed in reverse, so the script
     // host stops first and the window goes last.

@@ -33,7 +33,9 @@ enum class ChildStartError
 // output and standard error share another. The engine's two ends never block:
 // reads and writes take what is there and return. The child inherits the
 // engine's environment and no other descriptor or handle of the engine.
-// A child that still runs when the object goes is killed and reaped.
+// A child that still runs when the object goes is killed and reaped. The
+// processes the child starts end with it, and all of them end with the
+// engine, however the engine ends.
 // The binding lives in platform/<binding>/ChildProcess.cpp.
 class ChildProcess
 {
@@ -72,9 +74,10 @@ public:
     // Reaps the child without waiting. True exactly once, when it has ended;
     // exit then says how.
     bool PollExit(ChildExit& exit);
-    // Ends the child at once and reaps it.
+    // Ends the child and everything it started at once, and reaps the child.
     void Kill();
-    // Closes both ends of the engine (input first).
+    // Closes both ends of the engine (input first). Once the child has been
+    // reaped, also ends whatever it started that still runs.
     void Close();
 
     // The operating system's id of the child, or -1.

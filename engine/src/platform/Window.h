@@ -34,10 +34,15 @@ public:
     bool Create(std::int32_t width, std::int32_t height, const std::string& title);
 
     // Handles every waiting event without waiting for more. Returns false once
-    // a close was requested (close button, window manager, quit event,
-    // SIGINT/SIGTERM), and on every later call. The window stays open until
-    // the Window is destroyed.
+    // a close was requested (close button, window manager, quit event, a
+    // close signal: SIGINT, SIGTERM, SIGHUP; the window destroyed by another
+    // program) or the display was lost, and on every later call. The window
+    // stays open until the Window is destroyed.
     bool PumpMessages();
+
+    // The connection to the display broke (the X server went away or dropped
+    // the engine): the run must end, and nothing can be shown any more.
+    bool IsDisplayLost() const { return displayLost; }
 
     // The native window (an SDL_Window* for the SDL binding); null before
     // Create and after a failed one.
@@ -59,12 +64,17 @@ public:
     static void RequestHeadless();
 
 private:
+    // Takes what the display's error handlers noted; true when the
+    // display is lost.
+    bool NoteDisplayTrouble();
+
     void* handle = nullptr; // the native window; null when none
     std::int32_t width = 0; // client size asked for in the last Create
     std::int32_t height = 0;
     bool closeRequested = false; // set by a close request; nothing clears it
     bool videoStarted = false;   // this Window holds a reference on the video system
     bool showFailureLogged = false;
+    bool displayLost = false;
 };
 
 } // namespace Marrowvane

@@ -1,6 +1,7 @@
 #include "script/ScriptBridge.h"
 
 #include "core/Log.h"
+#include "platform/CloseSignals.h"
 #include "script/DotnetLocator.h"
 #include "script/FieldReader.h"
 #include "script/FrameLine.h"
@@ -22,6 +23,17 @@ constexpr std::chrono::milliseconds kPollStep{1};
 
 // How often a child whose output is still open is asked whether it ended.
 constexpr std::chrono::milliseconds kExitCheckInterval{50};
+
+// A child whose output has ended while it still runs gets this long to exit
+// before it is taken to have closed its output for good.
+constexpr std::chrono::milliseconds kOutputEndGrace{200};
+
+// Frames the script host did not answer in time are reported one by one at
+// most this often; the ones in between are counted.
+constexpr std::chrono::seconds kMissedFrameReportInterval{5};
+
+const char* const kInterruptedStart =
+    "Start-up was interrupted by a close request; the script host was stopped.";
 
 // A pipe holds at most 1 MiB on Linux; after the child has ended, this many
 // reads take all it left, even past the wait's deadline.
@@ -65,7 +77,11 @@ bool ScriptBridge::Start(const ScriptHostConfig& config)
         return Fail("Could not start .NET script host. Make sure dotnet is available on PATH.");
     }
 
-    WaitFor("READY", timeouts.ready);
+    WaitFor("READY", timeouts.ready, true);
+    if (startInterrupted)
+    {
+        return Fail(kInterruptedStart);
+    }
     if (readyReceived)
     {
         LogInfo("C# script host started.");
@@ -77,7 +93,11 @@ bool ScriptBridge::Start(const ScriptHostConfig& config)
 void ScriptBridge::SendStart()
 {
     SendLine("START");
-    WaitFor("STARTED", timeouts.started);
+    WaitFor("STARTED", timeouts.started, true);
+    if (startInterrupted)
+    {
+        Fail(kInterruptedStart);
+    }
 }
 
 void ScriptBridge::ExchangeFrame(float dt)
@@ -85,11 +105,51 @@ void ScriptBridge::ExchangeFrame(float dt)
     ClearFrame();
     ComposeFrameLine(dt, frameLine);
     SendLine(frameLine);
+    ++framesSent;
     WaitFor("END_FRAME", timeouts.frame);
+    if (!endFrameReceived && CanAnswer())
+    {
+        ++missedFrames;
+        lastMissedFrame = framesSent;
+    }
+    ReportMissedFrames(false);
+}
+
+bool ScriptBridge::CanAnswer() const
+{
+    return child.IsRunning() && !childEnded && !outputClosed;
+}
+
+void ScriptBridge::ReportMissedFrames(bool now)
+{
+    if (missedFrames == 0)
+    {
+        return;
+    }
+    const Clock::time_point time = Clock::now();
+    if (!now && missedReported && time - lastMissedReport < kMissedFrameReportInterval)
+    {
+        return;
+    }
+    const std::string wait = std::to_string(timeouts.frame.count()) + " ms";
+    if (missedFrames == 1)
+    {
+        LogWarn("Script host did not answer frame " + std::to_string(lastMissedFrame) + " within " + wait +
+                ".");
+    }
+    else
+    {
+        LogWarn("Script host did not answer " + std::to_string(missedFrames) + " more frames within " + wait +
+                " (the last was frame " + std::to_string(lastMissedFrame) + ").");
+    }
+    missedFrames = 0;
+    missedReported = true;
+    lastMissedReport = time;
 }
 
 void ScriptBridge::Shutdown()
 {
+    ReportMissedFrames(true);
     if (child.IsRunning())
     {
         shuttingDown = true;
@@ -195,11 +255,31 @@ void ScriptBridge::PollUntil(Clock::time_point deadline, std::string_view word)
     if (!exited && child.IsRunning() && !child.HasOutput())
     {
         exited = child.PollExit(exit);
+        if (!exited)
+        {
+            NoteOutputEnded();
+        }
     }
     if (exited && !shuttingDown)
     {
         ReportChildExit(exit);
         childEnded = true;
+    }
+}
+
+void ScriptBridge::NoteOutputEnded()
+{
+    const Clock::time_point now = Clock::now();
+    if (outputEndSeen == Clock::time_point{})
+    {
+        outputEndSeen = now;
+        return;
+    }
+    if (!outputClosed && !shuttingDown && now - outputEndSeen >= kOutputEndGrace)
+    {
+        outputClosed = true;
+        LogError("Script host closed its output but is still running: it can no longer answer, and frames "
+                 "no longer wait for it.");
     }
 }
 
@@ -227,23 +307,28 @@ void ScriptBridge::ReadOutput(Clock::time_point deadline, std::string_view word,
     }
 }
 
-void ScriptBridge::WaitFor(std::string_view word, std::chrono::milliseconds timeout)
+void ScriptBridge::WaitFor(std::string_view word, std::chrono::milliseconds timeout, bool stopOnClose)
 {
     const Clock::time_point start = Clock::now();
     const Clock::time_point deadline = start + timeout;
     // Sleeping on the pipe comes first: it returns at once when output is
     // waiting, and a read of an empty pipe is saved. A child that has ended
-    // is not waited for.
-    bool satisfied = WordReceived(word) || childEnded;
+    // or can no longer answer is not waited for.
+    bool satisfied = WordReceived(word) || childEnded || outputClosed;
     if (satisfied)
     {
         PollUntil(deadline, word);
     }
     while (!satisfied && Clock::now() - start < timeout)
     {
+        if (stopOnClose && IsCloseSignalPending())
+        {
+            startInterrupted = true;
+            return;
+        }
         child.WaitForIo(std::min<Clock::duration>(deadline - Clock::now(), kPollStep), !pendingInput.empty());
         PollUntil(deadline, word);
-        satisfied = WordReceived(word) || childEnded;
+        satisfied = WordReceived(word) || childEnded || outputClosed;
     }
     if (!satisfied)
     {

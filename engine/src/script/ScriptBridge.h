@@ -36,9 +36,11 @@
 // x, y, w, h, zoom, view: floats read as strtof reads them; r, g, b, id:
 // integers read as strtol in base 10, colours kept to their low 8 bits.
 // A data line with the wrong field count, a number that does not parse or is
-// out of range, or a texture path that cannot be resolved is dropped whole
-// and silently; a CAMERA line keeps the values it stored before the failing
-// field. Received lines longer than 1 MiB are dropped with one warning.
+// out of range is dropped whole and silently; a CAMERA line keeps the values
+// it stored before the failing field. A texture path that cannot be resolved
+// (a link loop, a name too long) is kept as written, so that the sprite is
+// drawn as its fallback box with a warning, like a missing file. Received lines longer than 1 MiB are dropped
+// with one warning.
 
 #include "app/ProjectConfig.h"
 #include "platform/ChildProcess.h"
@@ -48,6 +50,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -89,12 +92,16 @@ public:
 
     // Starts dotnet with the script host and waits for READY. On failure
     // writes one error line, leaves nothing open and returns false. Once per
-    // bridge.
+    // bridge. A close request (CloseSignals) during the wait ends it at once
+    // and fails the start.
     bool Start(const ScriptHostConfig& config);
-    // START, then wait for STARTED. Checks nothing.
+    // START, then wait for STARTED; whether it came is not checked. A close
+    // request during the wait (see Start) stops the child.
     void SendStart();
     // Empties the frame's lists, sends the FRAME line of dt and the input
     // state, and handles the answer until END_FRAME or the frame time-out.
+    // A frame that was not answered in time is reported: the first one by
+    // its number, later ones counted and reported at most every 5 s.
     void ExchangeFrame(float dt);
     // SHUTDOWN, the grace time, then the child is killed if it still runs;
     // closes everything. A second call does nothing.
@@ -108,9 +115,11 @@ public:
     // that writes without pause cannot hold it.
     void PollOutput(std::chrono::steady_clock::time_point deadline = {});
     // Polls until word ("READY", "STARTED", "END_FRAME") has arrived, the
-    // child has ended, or timeout has passed, sleeping on the pipe in the
-    // meantime; then polls once more. Reports nothing: see the flags.
-    void WaitFor(std::string_view word, std::chrono::milliseconds timeout);
+    // child has ended or closed its output, or timeout has passed, sleeping
+    // on the pipe in the meantime; then polls once more. With stopOnClose a
+    // pending close request ends the wait at once (IsStartInterrupted).
+    // Reports nothing: see the flags.
+    void WaitFor(std::string_view word, std::chrono::milliseconds timeout, bool stopOnClose = false);
     // LogError(message), Shutdown(), false.
     bool Fail(const std::string& message);
 
@@ -131,6 +140,12 @@ public:
     bool IsEndFrameReceived() const { return endFrameReceived; }
     // The child ended on its own (and was reported).
     bool HasChildEnded() const { return childEnded; }
+    // The child closed its output but runs on (and was reported once).
+    bool IsOutputClosed() const { return outputClosed; }
+    // A child runs that may still answer: started, not ended, output open.
+    bool CanAnswer() const;
+    // A close request ended a start-up wait; the child was stopped.
+    bool IsStartInterrupted() const { return startInterrupted; }
     bool IsChildRunning() const { return child.IsRunning(); }
     long ChildId() const { return child.Id(); }
     std::size_t PendingInputSize() const { return pendingInput.size(); }
@@ -144,6 +159,10 @@ private:
     void ReadOutput(Clock::time_point deadline, std::string_view word, int minimumReads);
     void FlushInput();
     void ReportChildExit(const ChildExit& exit);
+    void NoteOutputEnded();
+    // Reports the frames missed since the last report, when the interval
+    // has passed or now is true.
+    void ReportMissedFrames(bool now);
     bool WordReceived(std::string_view word) const;
     void ReportRecordLimit();
 
@@ -172,6 +191,15 @@ private:
     bool childEnded = false;
     bool shuttingDown = false;
     bool recordLimitReported = false;
+    bool startInterrupted = false;
+    bool outputClosed = false;
+    Clock::time_point outputEndSeen{};
+    // FRAME lines sent so far; the number of the current frame.
+    std::int64_t framesSent = 0;
+    std::int64_t missedFrames = 0; // not answered in time, not reported yet
+    std::int64_t lastMissedFrame = 0;
+    bool missedReported = false;
+    Clock::time_point lastMissedReport{};
     Clock::time_point lastExitCheck{};
     std::vector<char> readBuffer;
     std::string frameLine;

@@ -30,12 +30,22 @@ const std::filesystem::path* TexturePathCache::Resolve(std::string_view text)
             ++resolveCount;
             try
             {
-                resolved = ResolvePath(base, std::filesystem::path(text));
+                const std::filesystem::path written(text);
+                try
+                {
+                    resolved = ResolvePath(base, written);
+                }
+                catch (const std::filesystem::filesystem_error&)
+                {
+                    // A link loop or a name too long for the file system:
+                    // the path as written, which fails to load like a
+                    // missing file, so the sprite shows its fallback box.
+                    resolved = base / written;
+                }
             }
             catch (const std::exception&)
             {
-                // filesystem_error from the walk, or no memory for the path:
-                // the text stays unresolvable.
+                // No memory for the path: the text stays unresolvable.
             }
             found = entries.emplace(std::string(text), std::move(resolved)).first;
         }

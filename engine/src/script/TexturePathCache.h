@@ -14,7 +14,8 @@ namespace Marrowvane
 // The resolved texture path of each distinct texture field text of SPRITE
 // lines, so that a sprite drawn every frame walks the file system once, not
 // once per line. A text that ResolvePath cannot resolve (a name too long, a
-// component that cannot be read) is remembered as such. The entries live as
+// link loop) is kept as written, joined to the base, so that loading it fails
+// and the sprite is drawn as its fallback box with a warning. The entries live as
 // long as the cache; past kMaxEntries distinct texts it starts over, which
 // keeps its memory bounded whatever the script host sends.
 class TexturePathCache
@@ -26,8 +27,9 @@ public:
     // forgets every entry.
     void SetBase(const std::filesystem::path& base);
 
-    // ResolvePath(base, text), or null when it reports an error. The pointer
-    // stays valid until the next call.
+    // ResolvePath(base, text), base / text when that reports an error, or
+    // null when there was no memory for either. The pointer stays valid
+    // until the next call.
     const std::filesystem::path* Resolve(std::string_view text);
 
     std::size_t Size() const { return entries.size(); }

@@ -117,7 +117,14 @@ EngineRun RunEngine(const EngineLaunch& launch)
         const auto elapsed = std::chrono::steady_clock::now() - start;
         if (launch.terminateAfter && !terminated && elapsed >= *launch.terminateAfter)
         {
-            ::kill(pid, SIGTERM);
+            if (launch.action)
+            {
+                launch.action();
+            }
+            else
+            {
+                ::kill(pid, launch.terminateSignal);
+            }
             terminated = true;
         }
         if (elapsed >= launch.timeout)

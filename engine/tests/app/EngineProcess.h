@@ -4,7 +4,9 @@
 // tests: arguments, environment changes and working directory in; exit code
 // and everything it printed out.
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,8 +32,11 @@ struct EngineLaunch
     // Variables to set (a value) or remove (no value) for the engine.
     std::map<std::string, std::optional<std::string>> environment;
     std::chrono::milliseconds timeout{60000};
-    // When set, SIGTERM is sent this long after the start.
+    // When set, terminateSignal is sent this long after the start, or
+    // action is run then instead when there is one.
     std::optional<std::chrono::milliseconds> terminateAfter;
+    int terminateSignal = SIGTERM;
+    std::function<void()> action;
 };
 
 std::filesystem::path EngineExecutable();

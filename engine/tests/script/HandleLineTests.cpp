@@ -174,14 +174,19 @@ TEST_F(HandleLineTest, DataLinesFillTheSnapshotAndTheColliders)
     }
 }
 
-TEST_F(HandleLineTest, AnUnresolvableTexturePathDropsTheLine)
+// Such a sprite is drawn as its fallback box, with a warning, like a sprite
+// whose file is missing.
+TEST_F(HandleLineTest, AnUnresolvableTexturePathIsKeptAsWritten)
 {
     const std::string tooLong(300, 'n');
     EXPECT_NO_THROW(bridge.HandleLine("SPRITE|0|0|1|1|1|1|1|" + tooLong + "/a.png"));
     EXPECT_NO_THROW(bridge.HandleLine("SPRITE|0|0|1|1|1|1|1|/" + tooLong + "|True|True"));
-    EXPECT_EQ(Describe(), kEmpty);
     bridge.HandleLine("SPRITE|0|0|1|1|1|1|1|ok.png");
-    EXPECT_EQ(bridge.GetSnapshot().sprites.size(), 1u);
+    const auto& sprites = bridge.GetSnapshot().sprites;
+    ASSERT_EQ(sprites.size(), 3u);
+    EXPECT_EQ(sprites[0].texturePath, temporary.Path() / (tooLong + "/a.png"));
+    EXPECT_EQ(sprites[1].texturePath, std::filesystem::path("/" + tooLong));
+    EXPECT_TRUE(sprites[1].flipX);
 }
 
 TEST_F(HandleLineTest, AnEmptyTexturePathResolvesToTheProjectDirectory)

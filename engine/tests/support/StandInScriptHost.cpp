@@ -269,6 +269,16 @@ int main(int argc, char** argv)
         std::signal(SIGTERM, SIG_IGN);
     }
 
+    if (!Knob(StandIn::kGrandchild).empty())
+    {
+        const pid_t grandchild = fork();
+        if (grandchild == 0)
+        {
+            WaitToBeKilled(); // holding the inherited pipes
+        }
+        WriteRecord(StandIn::kGrandchildFile, std::to_string(grandchild));
+    }
+
     const std::string errorText = Knob(StandIn::kStderr);
     if (!errorText.empty())
     {
@@ -318,6 +328,8 @@ int main(int argc, char** argv)
     const bool noStarted = !Knob(StandIn::kNoStarted).empty();
     const long exitFrame = FrameOf(exitAt);
     const long floodFrame = FrameOf(flood);
+    const long closeOutputFrame = FrameOf(Knob(StandIn::kCloseOutput));
+    const long stopFrame = FrameOf(Knob(StandIn::kStopAt));
     const std::set<long> skipEndFrame = NumberList(Knob(StandIn::kSkipEndFrame));
     const std::string delayFrame = Knob(StandIn::kDelayFrame);
     const long delayedFrame = std::strtol(delayFrame.c_str(), nullptr, 10);
@@ -378,6 +390,20 @@ int main(int argc, char** argv)
                 if (frame == floodFrame)
                 {
                     Flood();
+                }
+                if (frame == stopFrame)
+                {
+                    raise(SIGSTOP);
+                    continue;
+                }
+                if (frame == closeOutputFrame)
+                {
+                    close(STDOUT_FILENO);
+                    close(STDERR_FILENO);
+                }
+                if (frame >= closeOutputFrame && closeOutputFrame > 0)
+                {
+                    continue;
                 }
                 if (frame == delayedFrame)
                 {

@@ -71,6 +71,14 @@
 //   MARROWVANE_STAND_IN_NO_READ=1         after READY never read its input.
 //   MARROWVANE_STAND_IN_CLOSE_INPUT=1     after READY close its standard
 //       input and wait to be killed.
+//   MARROWVANE_STAND_IN_CLOSE_OUTPUT=frame:<n>  on the n-th FRAME close its
+//       standard output and error (without answering) and run on, reading
+//       its input; SHUTDOWN still ends it.
+//   MARROWVANE_STAND_IN_STOP_AT=frame:<n>  on the n-th FRAME stop itself
+//       (SIGSTOP) without answering.
+//   MARROWVANE_STAND_IN_GRANDCHILD=1      at start, fork a process that
+//       holds the pipes and sleeps until killed; its id goes to
+//       grandchild.txt in the record folder (when recording).
 
 namespace Marrowvane::StandIn
 {
@@ -94,11 +102,15 @@ inline constexpr const char* kFlood = "MARROWVANE_STAND_IN_FLOOD";
 inline constexpr const char* kFloodLine = "MARROWVANE_STAND_IN_FLOOD_LINE";
 inline constexpr const char* kNoRead = "MARROWVANE_STAND_IN_NO_READ";
 inline constexpr const char* kCloseInput = "MARROWVANE_STAND_IN_CLOSE_INPUT";
+inline constexpr const char* kCloseOutput = "MARROWVANE_STAND_IN_CLOSE_OUTPUT";
+inline constexpr const char* kStopAt = "MARROWVANE_STAND_IN_STOP_AT";
+inline constexpr const char* kGrandchild = "MARROWVANE_STAND_IN_GRANDCHILD";
 
 inline constexpr const char* const kAllKnobs[] = {
-    kRecordDir,       kReady,      kReadyDelayMs, kStderr,       kLongLine,   kExitAt,     kExitText,
-    kExitCode,        kExitSignal, kNoStarted,    kSkipEndFrame, kDelayFrame, kAnswerFile, kIgnoreShutdown,
-    kShutdownDelayMs, kFlood,      kFloodLine,    kNoRead,       kCloseInput};
+    kRecordDir,  kReady,          kReadyDelayMs,    kStderr,    kLongLine,     kExitAt,
+    kExitText,   kExitCode,       kExitSignal,      kNoStarted, kSkipEndFrame, kDelayFrame,
+    kAnswerFile, kIgnoreShutdown, kShutdownDelayMs, kFlood,     kFloodLine,    kNoRead,
+    kCloseInput, kCloseOutput,    kStopAt,          kGrandchild};
 
 // Files in the record folder.
 inline constexpr const char* kArgvFile = "argv.txt";
@@ -108,5 +120,6 @@ inline constexpr const char* kFdsFile = "fds.txt";
 inline constexpr const char* kSignalsFile = "signals.txt";
 inline constexpr const char* kReceivedFile = "received.txt";
 inline constexpr const char* kEventsFile = "events.txt";
+inline constexpr const char* kGrandchildFile = "grandchild.txt";
 
 } // namespace Marrowvane::StandIn

@@ -12,7 +12,14 @@
 //   default ends the engine. Each write blocks SIGPIPE for this thread, and
 //   takes back a SIGPIPE that the write itself raised before restoring the
 //   mask; the engine's own disposition of SIGPIPE is never changed.
-// Limitations: needs glibc 2.34 or later (addchdir_np, addclosefrom_np) and
+// - The child leads a process group of its own, so that whatever it starts
+//   (a game may start processes) ends with it: Kill and Close end the whole
+//   group. A guard process, forked from the engine before anything else can
+//   go wrong, waits on a pipe that only the engine holds; when the engine
+//   ends in any way (a crash, SIGKILL), the pipe closes and the guard ends
+//   the group. So no process of the game outlives the engine.
+// Limitations: a process of the game that leaves the group (setsid) is not
+//   followed. Needs glibc 2.34 or later (addchdir_np, addclosefrom_np) and
 // a kernel with pipe2 and ppoll (Linux). A child that cannot be killed
 // (stuck in the kernel) holds up Kill until it dies. If the engine's SIGCHLD
 // is set to SIG_IGN the kernel reaps the child itself and its exit status is
@@ -26,6 +33,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -39,8 +47,11 @@ namespace Marrowvane
 struct ChildProcess::State
 {
     pid_t processId = -1;
-    int input = -1;  // the engine's writing end of the child's standard input
-    int output = -1; // the engine's reading end of the child's standard output and error
+    pid_t group = -1;   // the child's process group, ended at Kill and Close
+    pid_t guard = -1;   // the guard process of the group
+    int guardPipe = -1; // the engine's end of the guard's pipe
+    int input = -1;     // the engine's writing end of the child's standard input
+    int output = -1;    // the engine's reading end of the child's standard output and error
     bool inputBroken = false;
     bool outputEnded = false;
 };
@@ -101,6 +112,60 @@ ChildStartError MakePipe(int (&ends)[2], int engineEnd, ChildStartError makeErro
         return setupError;
     }
     return ChildStartError::None;
+}
+
+void ReapWithoutInterruption(pid_t processId)
+{
+    int status = 0;
+    while (::waitpid(processId, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+}
+
+// Forks the guard of group: a process that waits until the engine's end of
+// its pipe closes (the engine closed it, or the engine ended), then ends the
+// group. Between fork and exit it makes only async-signal-safe calls. The
+// pipe's writing end is close-on-exec, so no child of the engine holds it.
+// False when the guard could not be made; the group is then ended by Close
+// alone.
+bool StartGuard(pid_t group, pid_t& guard, int& guardPipe)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+    {
+        return false;
+    }
+    const pid_t processId = ::fork();
+    if (processId == 0)
+    {
+        // Ctrl+C and a closed terminal reach the engine's whole process
+        // group; the guard stays until the engine is gone.
+        struct sigaction ignore
+        {
+        };
+        ignore.sa_handler = SIG_IGN;
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+        {
+            ::sigaction(signal, &ignore, nullptr);
+        }
+        ::dup2(ends[0], STDIN_FILENO);
+        ::syscall(SYS_close_range, 1U, ~0U, 0U);
+        char byte = 0;
+        while (::read(STDIN_FILENO, &byte, 1) < 0 && errno == EINTR)
+        {
+        }
+        ::kill(-group, SIGKILL);
+        ::_exit(0);
+    }
+    ::close(ends[0]);
+    if (processId < 0)
+    {
+        ::close(ends[1]);
+        return false;
+    }
+    guard = processId;
+    guardPipe = ends[1];
+    return true;
 }
 
 ChildExit ToChildExit(int status)
@@ -180,8 +245,10 @@ ChildStartError ChildProcess::Start(const std::filesystem::path& executable,
     sigaddset(&defaultSignals, SIGPIPE);
     ready = ready && posix_spawnattr_setsigmask(&attributes, &emptyMask) == 0;
     ready = ready && posix_spawnattr_setsigdefault(&attributes, &defaultSignals) == 0;
-    ready =
-        ready && posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
+    // Group 0: a new group led by the child.
+    ready = ready && posix_spawnattr_setpgroup(&attributes, 0) == 0;
+    ready = ready && posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                                                               POSIX_SPAWN_SETPGROUP) == 0;
 
     // The child changes its directory before it runs the program: a relative
     // path with a folder is made absolute here, against the engine's own.
@@ -219,6 +286,8 @@ ChildStartError ChildProcess::Start(const std::filesystem::path& executable,
         return ChildStartError::Spawn;
     }
     state->processId = processId;
+    state->group = processId;
+    StartGuard(processId, state->guard, state->guardPipe);
     state->input = inputPipe[1];
     state->output = outputPipe[0];
     state->inputBroken = false;
@@ -367,11 +436,8 @@ void ChildProcess::Kill()
     {
         return;
     }
-    ::kill(state->processId, SIGKILL);
-    int status = 0;
-    while (::waitpid(state->processId, &status, 0) < 0 && errno == EINTR)
-    {
-    }
+    ::kill(-state->group, SIGKILL);
+    ReapWithoutInterruption(state->processId);
     state->processId = -1;
 }
 
@@ -379,6 +445,24 @@ void ChildProcess::Close()
 {
     CloseDescriptor(state->input);
     CloseDescriptor(state->output);
+    if (state->processId > 0)
+    {
+        return; // the group and its guard stay until the child is reaped
+    }
+    // What the child started may still run, though the child has ended.
+    // Its group id stays reserved while any member lives, so this reaches
+    // only the child's own processes.
+    if (state->group > 0)
+    {
+        ::kill(-state->group, SIGKILL);
+        state->group = -1;
+    }
+    if (state->guard > 0)
+    {
+        CloseDescriptor(state->guardPipe);
+        ReapWithoutInterruption(state->guard);
+        state->guard = -1;
+    }
     state->inputBroken = false;
     state->outputEnded = false;
 }

@@ -7,18 +7,32 @@
 //   skipped. Presenting copies into SDL's window surface (no GPU); frames in
 //   a format other than 32-bit XRGB/ARGB are converted, which is slower.
 //   RequestHeadless can only pick the driver while no Window is open.
-// Needs: SDL2 >= 2.26 (SDL_GetWindowSizeInPixels).
+// - Close signals (SIGINT, SIGTERM, SIGHUP) are the engine's own
+//   (CloseSignals), not SDL's, so that SIGHUP counts and start-up waits see
+//   them too.
+// - Without --headless the window needs a display: the drivers tried are the
+//   ones whose display variable is set (x11 for DISPLAY, wayland for
+//   WAYLAND_DISPLAY), unless SDL_VIDEODRIVER names others; SDL never falls
+//   back to a driver that shows nothing.
+// - Under X a window destroyed by another client is a close request, and a
+//   lost connection ends the pump (X11Watch), instead of Xlib ending the
+//   process.
+// Needs: SDL2 >= 2.26 (SDL_GetWindowSizeInPixels, driver lists in
+//   SDL_VIDEODRIVER).
 #include "platform/Window.h"
 
 #include "core/Log.h"
+#include "platform/CloseSignals.h"
 #include "platform/InputState.h"
 #include "platform/WindowTitle.h"
 #include "platform/sdl/VirtualKeys.h"
+#include "platform/sdl/X11Watch.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -47,22 +61,108 @@ bool IsFor(std::uint32_t eventWindowId, SDL_Window* window)
     return eventWindowId == 0 || (window != nullptr && eventWindowId == SDL_GetWindowID(window));
 }
 
+bool IsSet(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// The video drivers to try for a visible window, in SDL's own order, from the
+// display variables that are set; empty when there is no display.
+std::string DisplayDrivers()
+{
+    std::string drivers;
+    if (IsSet("DISPLAY"))
+    {
+        drivers = "x11";
+    }
+    if (IsSet("WAYLAND_DISPLAY"))
+    {
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    }
+    return drivers;
+}
+
+std::string DisplayDescription()
+{
+    std::string text;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+    {
+        if (IsSet(variable))
+        {
+            text += (text.empty() ? "" : ", ") + std::string(variable) + "=" + std::getenv(variable);
+        }
+    }
+    return text;
+}
+
+const char* const kHeadlessHint = " Run with --headless to play without a window.";
+
+// Starts SDL's video system for a window: offscreen when headless, otherwise
+// only a driver that has a display. Logs the reason and returns false when
+// it cannot start.
+bool StartVideo(bool headless)
+{
+    // The engine catches the close signals itself (CloseSignals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Without this SDL 2.26 backs the window surface with a texture of a
+    // software OpenGL renderer, which costs milliseconds per frame; the
+    // plain window framebuffer makes presenting one copy.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    bool ownDrivers = false;
+    if (headless)
+    {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    }
+    else if (!IsSet("SDL_VIDEODRIVER"))
+    {
+        const std::string drivers = DisplayDrivers();
+        if (drivers.empty())
+        {
+            LogError(std::string("Failed to create window: there is no display (neither DISPLAY nor "
+                                 "WAYLAND_DISPLAY is set).") +
+                     kHeadlessHint);
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        ownDrivers = true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        if (ownDrivers)
+        {
+            LogError("Failed to create window: the display could not be opened (" + DisplayDescription() +
+                     "): " + SDL_GetError() + "." + kHeadlessHint);
+        }
+        else
+        {
+            LogError(std::string("Failed to create window: ") + SDL_GetError());
+        }
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Window::Window() = default;
 
 Window::~Window()
 {
-    if (handle != nullptr)
+    // With the display gone every call would only fail: the process ends
+    // soon, and the server has dropped the window already.
+    const bool displayUsable = !displayLost;
+    if (handle != nullptr && displayUsable)
     {
         SDL_DestroyWindow(AsSdlWindow(handle));
-        handle = nullptr;
+        ForgetX11Window();
     }
-    if (videoStarted)
+    handle = nullptr;
+    if (videoStarted && displayUsable)
     {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        videoStarted = false;
     }
+    videoStarted = false;
 }
 
 void Window::RequestHeadless()
@@ -75,27 +175,20 @@ bool Window::Create(std::int32_t clientWidth, std::int32_t clientHeight, const s
     if (handle != nullptr)
     {
         SDL_DestroyWindow(AsSdlWindow(handle));
+        ForgetX11Window();
         handle = nullptr;
     }
     width = clientWidth;
     height = clientHeight;
     if (!videoStarted)
     {
-        if (headlessRequested)
+        if (!StartVideo(headlessRequested))
         {
-            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        }
-        // Without this SDL 2.26 backs the window surface with a texture of a
-        // software OpenGL renderer, which costs milliseconds per frame; the
-        // plain window framebuffer makes presenting one copy.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        {
-            LogError(std::string("Failed to create window: ") + SDL_GetError());
             return false;
         }
         videoStarted = true;
     }
+    WatchCloseSignals();
     // SDL takes the title as UTF-8, so a non-ASCII title shows as written.
     const std::string shownTitle = WindowTitleFromUtf8(title);
     SDL_Window* window =
@@ -108,6 +201,7 @@ bool Window::Create(std::int32_t clientWidth, std::int32_t clientHeight, const s
     }
     handle = window;
     showFailureLogged = false;
+    WatchX11Window(window);
     // Games read keys, not text: no text events, no input-method windows.
     SDL_StopTextInput();
     return true;
@@ -120,15 +214,21 @@ bool Window::PumpMessages()
         return !closeRequested;
     }
     SDL_Window* window = AsSdlWindow(handle);
+    if (TakeCloseSignal())
+    {
+        closeRequested = true;
+    }
+    // X errors come while presenting (the last frame) or while pumping.
+    if (NoteDisplayTrouble())
+    {
+        return false;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
     {
         switch (event.type)
         {
-        case SDL_QUIT:
-            // Also how SIGINT and SIGTERM arrive.
-            closeRequested = true;
-            break;
+        case SDL_QUIT: closeRequested = true; break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE && IsFor(event.window.windowID, window))
             {
@@ -190,7 +290,23 @@ bool Window::PumpMessages()
         default: break;
         }
     }
+    NoteDisplayTrouble();
     return !closeRequested;
+}
+
+bool Window::NoteDisplayTrouble()
+{
+    switch (GetX11Trouble())
+    {
+    case X11Trouble::Nothing: return false;
+    case X11Trouble::WindowDestroyed: closeRequested = true; return false;
+    case X11Trouble::DisplayLost:
+        // Nothing more can come from a display that is gone.
+        closeRequested = true;
+        displayLost = true;
+        return true;
+    }
+    return false;
 }
 
 void* Window::GetHandle() const

@@ -40,7 +40,7 @@
 // and silently; a CAMERA line keeps the values it stored before the failing
 // field. Received lines longer than 1 MiB are dropped with one warning.
 
-#include "app/ProjectConfig.h"
+#include "script/ScriptHostConfig.h"
 #include "platform/ChildProcess.h"
 #include "render/FrameSnapshot.h"
 #include "script/LineAssembler.h"

@@ -46,31 +46,38 @@ ScriptRecord DecodeLog(std::string_view fields)
 }
 
 // The data decoders get the fields after the tag and read them in one pass:
-// a record is made only when every field read and no field is left over.
+// the record stands only when every field read and no field is left over.
+// Each is written in place inside the result: a copy of a record just
+// written field by field reads its colour bytes back as one word before
+// their stores have landed, which costs more than reading a number. They
+// stay out of DecodeScriptLine, where the compiler would no longer inline
+// the field reads into them.
 
 // RECT and DEBUG_RECT, which differ only in their tag.
 template <typename Record>
-ScriptRecord DecodeRect(std::string_view fields)
+[[gnu::noinline]] ScriptRecord DecodeRect(std::string_view fields)
 {
+    ScriptRecord decoded;
+    RectCommand& rect = decoded.emplace<Record>().rect;
     FieldReader reader(fields);
-    Record record;
-    RectCommand& rect = record.rect;
     std::int32_t r = 0;
     std::int32_t g = 0;
     std::int32_t b = 0;
-    if (!reader.Float(rect.x) || !reader.Float(rect.y) || !reader.Float(rect.width) ||
-        !reader.Float(rect.height) || !reader.Int(r) || !reader.Int(g) || !reader.Int(b) || !reader.AtEnd())
+    if (reader.Float(rect.x) && reader.Float(rect.y) && reader.Float(rect.width) &&
+        reader.Float(rect.height) && reader.Int(r) && reader.Int(g) && reader.Int(b) && reader.AtEnd())
     {
-        return DroppedRecord{};
+        rect.color = LowBits(r, g, b);
     }
-    rect.color = LowBits(r, g, b);
-    return record;
+    else
+    {
+        decoded = DroppedRecord{};
+    }
+    return decoded;
 }
 
-ScriptRecord DecodeSprite(std::string_view fields)
+// 9 fields in all, or 11 with the two flips.
+bool ReadSprite(FieldReader& reader, SpriteRecord& record)
 {
-    FieldReader reader(fields);
-    SpriteRecord record;
     RectCommand& box = record.box;
     std::int32_t r = 0;
     std::int32_t g = 0;
@@ -79,26 +86,37 @@ ScriptRecord DecodeSprite(std::string_view fields)
         !reader.Float(box.height) || !reader.Int(r) || !reader.Int(g) || !reader.Int(b) ||
         !reader.Text(record.texture))
     {
-        return DroppedRecord{};
-    }
-    // 9 fields in all, or 11 with the two flips.
-    if (!reader.AtEnd())
-    {
-        std::string_view flipX;
-        std::string_view flipY;
-        if (!reader.Text(flipX) || !reader.Text(flipY) || !reader.AtEnd())
-        {
-            return DroppedRecord{};
-        }
-        record.flipX = IsTrueWord(flipX);
-        record.flipY = IsTrueWord(flipY);
+        return false;
     }
     box.color = LowBits(r, g, b);
-    return record;
+    if (reader.AtEnd())
+    {
+        return true;
+    }
+    std::string_view flipX;
+    std::string_view flipY;
+    if (!reader.Text(flipX) || !reader.Text(flipY) || !reader.AtEnd())
+    {
+        return false;
+    }
+    record.flipX = IsTrueWord(flipX);
+    record.flipY = IsTrueWord(flipY);
+    return true;
+}
+
+[[gnu::noinline]] ScriptRecord DecodeSprite(std::string_view fields)
+{
+    ScriptRecord decoded;
+    FieldReader reader(fields);
+    if (!ReadSprite(reader, decoded.emplace<SpriteRecord>()))
+    {
+        decoded = DroppedRecord{};
+    }
+    return decoded;
 }
 
 // The whole line: field 0 is the tag.
-ScriptRecord DecodeCamera(std::string_view line)
+[[gnu::noinline]] ScriptRecord DecodeCamera(std::string_view line)
 {
     const LineFields fields(line);
     if (fields.Count() < 3)
@@ -121,17 +139,17 @@ ScriptRecord DecodeCamera(std::string_view line)
     return record;
 }
 
-ScriptRecord DecodeCollider(std::string_view fields)
+[[gnu::noinline]] ScriptRecord DecodeCollider(std::string_view fields)
 {
+    ScriptRecord decoded;
+    ColliderInfo& collider = decoded.emplace<ColliderRecord>().collider;
     FieldReader reader(fields);
-    ColliderRecord record;
-    ColliderInfo& collider = record.collider;
     if (!reader.Int(collider.id) || !reader.Float(collider.x) || !reader.Float(collider.y) ||
         !reader.Float(collider.width) || !reader.Float(collider.height) || !reader.AtEnd())
     {
-        return DroppedRecord{};
+        decoded = DroppedRecord{};
     }
-    return record;
+    return decoded;
 }
 
 } // namespace

@@ -6,9 +6,9 @@
 // the floor for the clear. The last entry prints every figure and the ratios.
 
 #include "BenchFigures.h"
+#include "image/Surface.h"
 #include "render/Canvas.h"
 #include "render/Renderer.h"
-#include "render/Surface.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

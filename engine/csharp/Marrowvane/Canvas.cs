@@ -18,7 +18,7 @@ public sealed class Canvas
 
     /// <summary>A filled rectangle.</summary>
     public void DrawRect(float x, float y, float width, float height, Color color) =>
-        WriteBox("RECT"u8, x, y, width, height, color);
+        WriteBox(Protocol.Rect, x, y, width, height, color);
 
     /// <summary>A filled rectangle.</summary>
     public void DrawRect(Rect rect, Color color) => DrawRect(rect.X, rect.Y, rect.Width, rect.Height, color);
@@ -40,7 +40,7 @@ public sealed class Canvas
         }
         LineWriter output = Output();
         Color color = fallback ?? Color.Magenta;
-        output.Begin("SPRITE"u8);
+        output.Begin(Protocol.Sprite);
         output.Field(x);
         output.Field(y);
         output.Field(width);
@@ -60,7 +60,7 @@ public sealed class Canvas
 
     /// <summary>An outline two pixels wide (its inside left as it is), drawn above everything else, for debugging.</summary>
     public void DrawOutline(float x, float y, float width, float height, Color color) =>
-        WriteBox("DEBUG_RECT"u8, x, y, width, height, color);
+        WriteBox(Protocol.DebugRect, x, y, width, height, color);
 
     /// <summary>An outline two pixels wide (its inside left as it is), drawn above everything else, for debugging.</summary>
     public void DrawOutline(Rect rect, Color color) => DrawOutline(rect.X, rect.Y, rect.Width, rect.Height, color);

@@ -9,7 +9,7 @@ internal static class ErrorReport
 {
     public static void Write(LineWriter writer, string where, Exception exception)
     {
-        writer.Begin("ERROR"u8);
+        writer.Begin(Protocol.Error);
         writer.Field($"{where}: {Describe(exception)}".AsSpan());
         writer.EndLine();
         WriteStack(writer, exception);

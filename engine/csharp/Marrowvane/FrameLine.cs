@@ -9,8 +9,6 @@ namespace Marrowvane;
 // e.g. "FRAME|0.0166667|37,65|640,360|0". Lists may be empty.
 internal static class FrameLine
 {
-    public static ReadOnlySpan<byte> Tag => "FRAME"u8;
-
     // Fills input with this frame's state (after Input.BeginFrame) and returns the
     // time step. A field that cannot be read counts as empty or zero, and the
     // result is false.
@@ -19,7 +17,7 @@ internal static class FrameLine
         dt = 0f;
         Span<Range> fields = stackalloc Range[5];
         int count = SplitFields(line, fields);
-        if (count < 5 || !line[fields[0]].SequenceEqual(Tag))
+        if (count < 5 || !line[fields[0]].SequenceEqual(Protocol.Frame))
         {
             return false;
         }
@@ -43,7 +41,7 @@ internal static class FrameLine
         int start = 0;
         while (count < fields.Length - 1)
         {
-            int separator = line[start..].IndexOf((byte)'|');
+            int separator = line[start..].IndexOf(Protocol.Separator);
             if (separator < 0)
             {
                 break;

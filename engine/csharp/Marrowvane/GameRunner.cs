@@ -119,7 +119,7 @@ internal sealed class GameRunner
         foreach (Collider collider in colliders)
         {
             Rect box = collider.Box;
-            writer.Begin("COLLIDER"u8);
+            writer.Begin(Protocol.Collider);
             writer.Field(collider.Id);
             writer.Field(box.X);
             writer.Field(box.Y);
@@ -151,7 +151,7 @@ internal sealed class GameRunner
         }
 
         Camera camera = game.Camera;
-        writer.Begin("CAMERA"u8);
+        writer.Begin(Protocol.Camera);
         writer.Field(camera.X);
         writer.Field(camera.Y);
         writer.Field(camera.Zoom);

@@ -6,7 +6,7 @@ using System.Text;
 namespace Marrowvane;
 
 // Collects the lines of one answer in a single UTF-8 buffer and writes them to
-// the engine in one go. Fields are separated by '|', lines end in LF. Numbers use
+// the engine in one go. Fields are separated by Protocol.Separator, lines end in LF. Numbers use
 // the invariant culture: floats in their shortest round-trip form, ints in
 // decimal. No string is made per line.
 internal sealed class LineWriter
@@ -32,30 +32,30 @@ internal sealed class LineWriter
         EndLine();
     }
 
-    // Starts a line with its tag, e.g. "RECT"u8; fields follow, then EndLine.
+    // Starts a line with its tag, e.g. Protocol.Rect; fields follow, then EndLine.
     public void Begin(ReadOnlySpan<byte> tag) => Append(tag);
 
     public void Field(float value)
     {
         Reserve(NumberRoom + 1);
-        buffer[length++] = (byte)'|';
+        buffer[length++] = Protocol.Separator;
         length += FloatFormatter.Write(value, buffer.AsSpan(length));
     }
 
     public void Field(int value)
     {
         Reserve(NumberRoom + 1);
-        buffer[length++] = (byte)'|';
+        buffer[length++] = Protocol.Separator;
         value.TryFormat(buffer.AsSpan(length), out int written, default, CultureInfo.InvariantCulture);
         length += written;
     }
 
-    public void Field(bool value) => FieldBytes(value ? "true"u8 : "false"u8);
+    public void Field(bool value) => FieldBytes(value ? Protocol.True : Protocol.False);
 
     public void FieldBytes(ReadOnlySpan<byte> text)
     {
         Reserve(text.Length + 1);
-        buffer[length++] = (byte)'|';
+        buffer[length++] = Protocol.Separator;
         Append(text);
     }
 
@@ -63,7 +63,7 @@ internal sealed class LineWriter
     public void Field(ReadOnlySpan<char> text)
     {
         Reserve(Encoding.UTF8.GetMaxByteCount(text.Length) + 1);
-        buffer[length++] = (byte)'|';
+        buffer[length++] = Protocol.Separator;
         length += Encoding.UTF8.GetBytes(text, buffer.AsSpan(length));
     }
 

@@ -94,17 +94,18 @@ public sealed class Logger
 
     internal static void WriteLines(LineWriter writer, LogLevel level, ReadOnlySpan<char> message)
     {
-        ReadOnlySpan<byte> tag = level switch
+        ReadOnlySpan<byte> levelWord = level switch
         {
-            LogLevel.Warn => "LOG|Warn"u8,
-            LogLevel.Error => "LOG|Error"u8,
-            _ => "LOG|Info"u8,
+            LogLevel.Warn => Protocol.LogWarn,
+            LogLevel.Error => Protocol.LogError,
+            _ => Protocol.LogInfo,
         };
         while (true)
         {
             int lineEnd = message.IndexOfAny('\r', '\n');
             ReadOnlySpan<char> line = lineEnd < 0 ? message : message[..lineEnd];
-            writer.Begin(tag);
+            writer.Begin(Protocol.Log);
+            writer.FieldBytes(levelWord);
             writer.Field(line);
             writer.EndLine();
             if (lineEnd < 0)

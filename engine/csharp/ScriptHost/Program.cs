@@ -13,7 +13,8 @@ internal static class Program
         AppDomain.CurrentDomain.UnhandledException += (_, e) =>
         {
             string what = e.ExceptionObject is Exception exception ? ErrorReport.Describe(exception) : "unknown error";
-            byte[] line = System.Text.Encoding.UTF8.GetBytes($"\nERROR|Script host stopped: unhandled {what}\n");
+            string error = System.Text.Encoding.UTF8.GetString(Protocol.Error);
+            byte[] line = System.Text.Encoding.UTF8.GetBytes($"\n{error}|Script host stopped: unhandled {what}\n");
             stdout.Write(line);
             stdout.Flush();
         };

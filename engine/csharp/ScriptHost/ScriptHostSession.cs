@@ -30,7 +30,7 @@ internal static class ScriptHostSession
                 writer.Flush();
                 return ExitFailed;
             }
-            writer.Word("READY"u8);
+            writer.Word(Protocol.Ready);
             hostLog.Drain();
             writer.Flush();
             Serve(new LineReader(input), runner, writer, hostLog);
@@ -81,17 +81,17 @@ internal static class ScriptHostSession
                 skippedReported = reader.SkippedLines;
                 hostLog.Warn($"Skipped a line from the engine longer than {LineReader.MaxLineLength} bytes.");
             }
-            if (line.StartsWith("FRAME|"u8))
+            if (Protocol.IsDataLine(line, Protocol.Frame))
             {
                 runner.Frame(line);
-                Answer(writer, hostLog, "END_FRAME"u8);
+                Answer(writer, hostLog, Protocol.EndFrame);
             }
-            else if (line.SequenceEqual("START"u8))
+            else if (line.SequenceEqual(Protocol.Start))
             {
                 runner.Start();
-                Answer(writer, hostLog, "STARTED"u8);
+                Answer(writer, hostLog, Protocol.Started);
             }
-            else if (line.SequenceEqual("SHUTDOWN"u8))
+            else if (line.SequenceEqual(Protocol.Shutdown))
             {
                 break;
             }
@@ -114,7 +114,7 @@ internal static class ScriptHostSession
 
     private static void WriteError(LineWriter writer, string message)
     {
-        writer.Begin("ERROR"u8);
+        writer.Begin(Protocol.Error);
         writer.Field(ErrorReport.OneLine(message).AsSpan());
         writer.EndLine();
     }

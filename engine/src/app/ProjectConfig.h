@@ -35,19 +35,6 @@ struct ProjectConfig
     float y = 0.0f;
 };
 
-// What the script runtime needs to start the script host.
-struct ScriptHostConfig
-{
-    std::filesystem::path projectDirectory;
-    std::filesystem::path gameAssemblyPath;
-    std::filesystem::path scriptHostPath;
-    std::string mainClass;
-    std::string startScene;
-    float fixedDeltaTime = 1.0f / 60.0f;
-    float x = 0.0f;
-    float y = 0.0f;
-};
-
 // Loads projectPath/project.json into config, starting from what config holds.
 // On failure writes one error line and returns false.
 bool LoadProjectConfig(const std::filesystem::path& projectPath, ProjectConfig& config);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/Surface.h"
+#include "image/Surface.h"
 
 #include <cstdint>
 #include <string>

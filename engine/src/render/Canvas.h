@@ -1,7 +1,7 @@
 #pragma once
 
+#include "image/Surface.h"
 #include "render/PixelRect.h"
-#include "render/Surface.h"
 
 #include <cstdint>
 

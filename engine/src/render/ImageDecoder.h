@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/Image.h"
-#include "render/ImageHeader.h"
+#include "image/Image.h"
+#include "image/ImageHeader.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/Image.h"
-#include "render/Surface.h"
+#include "image/Image.h"
+#include "image/Surface.h"
 
 #include <cstdint>
 

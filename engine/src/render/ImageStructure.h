@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/ImageHeader.h"
+#include "image/ImageHeader.h"
 
 #include <cstdint>
 #include <span>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/Color3.h"
+#include "image/Surface.h"
 #include "render/FrameSnapshot.h"
 #include "render/PixelRect.h"
-#include "render/Surface.h"
 #include "render/Texture.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/Image.h"
+#include "image/Image.h"
 
 #include <filesystem>
 #include <memory>

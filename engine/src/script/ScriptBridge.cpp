@@ -3,14 +3,12 @@
 #include "core/Log.h"
 #include "platform/CloseSignals.h"
 #include "script/DotnetLocator.h"
-#include "script/FieldReader.h"
-#include "script/FrameLine.h"
-#include "script/LineFields.h"
-#include "script/ProtocolNumbers.h"
 #include "script/ScriptHostCommand.h"
+#include "script/ScriptProtocol.h"
 
 #include <algorithm>
 #include <exception>
+#include <variant>
 
 namespace Marrowvane
 {
@@ -39,15 +37,10 @@ const char* const kInterruptedStart =
 // reads take all it left, even past the wait's deadline.
 constexpr int kReadsAfterExit = 16;
 
-bool IsTrueWord(std::string_view field)
+// Text from the script host that is no protocol line, on the console.
+void ShowHostText(std::string_view text)
 {
-    return field == "True" || field == "true";
-}
-
-// Colours on the wire are decimal integers cut to their low 8 bits.
-Color3 LowBits(std::int32_t r, std::int32_t g, std::int32_t b)
-{
-    return Color3{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+    LogInfo("[ScriptHost] " + std::string(text));
 }
 
 } // namespace
@@ -77,7 +70,7 @@ bool ScriptBridge::Start(const ScriptHostConfig& config)
         return Fail("Could not start .NET script host. Make sure dotnet is available on PATH.");
     }
 
-    WaitFor("READY", timeouts.ready, true);
+    WaitFor(ProtocolTag::kReady, timeouts.ready, true);
     if (startInterrupted)
     {
         return Fail(kInterruptedStart);
@@ -92,8 +85,8 @@ bool ScriptBridge::Start(const ScriptHostConfig& config)
 
 void ScriptBridge::SendStart()
 {
-    SendLine("START");
-    WaitFor("STARTED", timeouts.started, true);
+    SendLine(ProtocolTag::kStart);
+    WaitFor(ProtocolTag::kStarted, timeouts.started, true);
     if (startInterrupted)
     {
         Fail(kInterruptedStart);
@@ -106,7 +99,7 @@ void ScriptBridge::ExchangeFrame(float dt)
     ComposeFrameLine(dt, frameLine);
     SendLine(frameLine);
     ++framesSent;
-    WaitFor("END_FRAME", timeouts.frame);
+    WaitFor(ProtocolTag::kEndFrame, timeouts.frame);
     if (!endFrameReceived && CanAnswer())
     {
         ++missedFrames;
@@ -153,7 +146,7 @@ void ScriptBridge::Shutdown()
     if (child.IsRunning())
     {
         shuttingDown = true;
-        SendLine("SHUTDOWN");
+        SendLine(ProtocolTag::kShutdown);
         // While the child winds down its output is still read, so that it
         // never blocks on a full pipe and its last lines are not lost.
         const Clock::time_point graceEnd = Clock::now() + timeouts.shutdownGrace;
@@ -296,7 +289,7 @@ void ScriptBridge::ReadOutput(Clock::time_point deadline, std::string_view word,
         {
             // End of the output: text left without its LF is shown, never
             // taken for a protocol line.
-            lineBuffer.Finish([](std::string_view text) { LogInfo("[ScriptHost] " + std::string(text)); });
+            lineBuffer.Finish(ShowHostText);
             return;
         }
         ReceiveOutput(std::string_view(readBuffer.data(), static_cast<std::size_t>(count)));
@@ -344,8 +337,9 @@ void ScriptBridge::WaitFor(std::string_view word, std::chrono::milliseconds time
 
 bool ScriptBridge::WordReceived(std::string_view word) const
 {
-    return (word == "READY" && readyReceived) || (word == "STARTED" && startedReceived) ||
-           (word == "END_FRAME" && endFrameReceived);
+    return (word == ProtocolTag::kReady && readyReceived) ||
+           (word == ProtocolTag::kStarted && startedReceived) ||
+           (word == ProtocolTag::kEndFrame && endFrameReceived);
 }
 
 void ScriptBridge::ReportChildExit(const ChildExit& exit)
@@ -385,79 +379,8 @@ void ScriptBridge::HandleLine(std::string_view line)
 {
     try
     {
-        if (line.empty())
-        {
-            return;
-        }
-        // Tags are told apart by their first letter; within one letter the
-        // order is that of the protocol.
-        switch (line.front())
-        {
-        case 'R':
-            if (line == "READY")
-            {
-                readyReceived = true;
-                return;
-            }
-            if (line.starts_with("RECT|"))
-            {
-                ParseRect(line.substr(5), snapshot.rects);
-                return;
-            }
-            break;
-        case 'S':
-            if (line == "STARTED")
-            {
-                startedReceived = true;
-                return;
-            }
-            if (line.starts_with("SPRITE|"))
-            {
-                ParseSprite(line.substr(7));
-                return;
-            }
-            break;
-        case 'E':
-            if (line == "END_FRAME")
-            {
-                endFrameReceived = true;
-                return;
-            }
-            if (line.starts_with("ERROR|"))
-            {
-                LogError(std::string(line.substr(6)));
-                return;
-            }
-            break;
-        case 'L':
-            if (line.starts_with("LOG|"))
-            {
-                ParseLog(line);
-                return;
-            }
-            break;
-        case 'C':
-            if (line.starts_with("CAMERA|"))
-            {
-                ParseCamera(line);
-                return;
-            }
-            if (line.starts_with("COLLIDER|"))
-            {
-                ParseCollider(line.substr(9));
-                return;
-            }
-            break;
-        case 'D':
-            if (line.starts_with("DEBUG_RECT|"))
-            {
-                ParseRect(line.substr(11), snapshot.debugRects);
-                return;
-            }
-            break;
-        default: break;
-        }
-        LogInfo("[ScriptHost] " + std::string(line));
+        ScriptRecord record = DecodeScriptLine(line);
+        std::visit([this](auto& alternative) { Apply(alternative); }, record);
     }
     catch (const std::exception&)
     {
@@ -466,142 +389,90 @@ void ScriptBridge::HandleLine(std::string_view line)
     }
 }
 
-void ScriptBridge::ParseLog(std::string_view line)
+void ScriptBridge::Apply(const LogRecord& record)
 {
-    const std::size_t bar = line.find('|', 4);
-    if (bar == std::string_view::npos)
+    const std::string message(record.message);
+    switch (record.level)
     {
-        return;
-    }
-    const std::string_view level = line.substr(4, bar - 4);
-    const std::string message(line.substr(bar + 1));
-    if (level == "Warn")
-    {
-        LogWarn(message);
-    }
-    else if (level == "Error")
-    {
-        LogError(message);
-    }
-    else
-    {
-        LogInfo(message);
+    case LogRecord::Level::Info: LogInfo(message); break;
+    case LogRecord::Level::Warn: LogWarn(message); break;
+    case LogRecord::Level::Error: LogError(message); break;
     }
 }
 
-// The data handlers get the fields after the tag and read them in one pass:
-// each record is built completely and appended only when every field read
-// and no field is left over.
-
-void ScriptBridge::ParseRect(std::string_view fields, std::vector<RectCommand>& target)
+void ScriptBridge::Apply(const ErrorRecord& record)
 {
-    FieldReader reader(fields);
-    RectCommand rect;
-    std::int32_t r = 0;
-    std::int32_t g = 0;
-    std::int32_t b = 0;
-    if (!reader.Float(rect.x) || !reader.Float(rect.y) || !reader.Float(rect.width) ||
-        !reader.Float(rect.height) || !reader.Int(r) || !reader.Int(g) || !reader.Int(b) || !reader.AtEnd())
-    {
-        return;
-    }
-    rect.color = LowBits(r, g, b);
-    if (target.size() >= kMaxRecordsPerList)
-    {
-        ReportRecordLimit();
-        return;
-    }
-    target.push_back(rect);
+    LogError(std::string(record.message));
 }
 
-void ScriptBridge::ParseSprite(std::string_view fields)
+void ScriptBridge::Apply(const RectRecord& record)
 {
-    FieldReader reader(fields);
-    SpriteCommand sprite;
-    std::int32_t r = 0;
-    std::int32_t g = 0;
-    std::int32_t b = 0;
-    std::string_view texture;
-    if (!reader.Float(sprite.x) || !reader.Float(sprite.y) || !reader.Float(sprite.width) ||
-        !reader.Float(sprite.height) || !reader.Int(r) || !reader.Int(g) || !reader.Int(b) ||
-        !reader.Text(texture))
+    if (HasRoomFor(snapshot.rects.size()))
+    {
+        snapshot.rects.push_back(record.rect);
+    }
+}
+
+void ScriptBridge::Apply(const SpriteRecord& record)
+{
+    // The limit comes before the file system is asked.
+    if (!HasRoomFor(snapshot.sprites.size()))
     {
         return;
     }
-    // 9 fields in all, or 11 with the two flips.
-    if (!reader.AtEnd())
-    {
-        std::string_view flipX;
-        std::string_view flipY;
-        if (!reader.Text(flipX) || !reader.Text(flipY) || !reader.AtEnd())
-        {
-            return;
-        }
-        sprite.flipX = IsTrueWord(flipX);
-        sprite.flipY = IsTrueWord(flipY);
-    }
-    if (snapshot.sprites.size() >= kMaxRecordsPerList)
-    {
-        ReportRecordLimit();
-        return;
-    }
-    const std::filesystem::path* texturePath = texturePaths.Resolve(texture);
+    const std::filesystem::path* texturePath = texturePaths.Resolve(record.texture);
     if (texturePath == nullptr)
     {
         return;
     }
-    sprite.color = LowBits(r, g, b);
-    sprite.texturePath = *texturePath;
-    snapshot.sprites.push_back(std::move(sprite));
+    const RectCommand& box = record.box;
+    snapshot.sprites.push_back(SpriteCommand{box.x, box.y, box.width, box.height, box.color, *texturePath,
+                                             record.flipX, record.flipY});
 }
 
-void ScriptBridge::ParseCamera(std::string_view line)
+void ScriptBridge::Apply(const CameraRecord& record)
 {
-    const LineFields fields(line);
-    if (fields.Count() < 3)
+    for (std::size_t i = 0; i < record.storedFields; ++i)
     {
-        return;
-    }
-    // Each value is stored as soon as it is read: a failing field keeps
-    // the ones before it.
-    Camera& camera = snapshot.camera;
-    if (!ParseFloatField(fields[1], camera.x) || !ParseFloatField(fields[2], camera.y))
-    {
-        return;
-    }
-    if (fields.Count() >= 6)
-    {
-        static_cast<void>(ParseFloatField(fields[3], camera.zoom) &&
-                          ParseFloatField(fields[4], camera.viewWidth) &&
-                          ParseFloatField(fields[5], camera.viewHeight));
+        float Camera::*const field = CameraRecord::kFields[i];
+        snapshot.camera.*field = record.camera.*field;
     }
 }
 
-void ScriptBridge::ParseCollider(std::string_view fields)
+void ScriptBridge::Apply(const ColliderRecord& record)
 {
-    FieldReader reader(fields);
-    ColliderInfo collider;
-    if (!reader.Int(collider.id) || !reader.Float(collider.x) || !reader.Float(collider.y) ||
-        !reader.Float(collider.width) || !reader.Float(collider.height) || !reader.AtEnd())
+    if (HasRoomFor(colliders.size()))
     {
-        return;
+        colliders.push_back(record.collider);
     }
-    if (colliders.size() >= kMaxRecordsPerList)
-    {
-        ReportRecordLimit();
-        return;
-    }
-    colliders.push_back(collider);
 }
 
-void ScriptBridge::ReportRecordLimit()
+void ScriptBridge::Apply(const DebugRectRecord& record)
 {
+    if (HasRoomFor(snapshot.debugRects.size()))
+    {
+        snapshot.debugRects.push_back(record.rect);
+    }
+}
+
+void ScriptBridge::Apply(const OtherRecord& record)
+{
+    ShowHostText(record.line);
+}
+
+bool ScriptBridge::HasRoomFor(std::size_t count)
+{
+    if (count < kMaxRecordsPerList)
+    {
+        return true;
+    }
     if (!recordLimitReported)
     {
         LogWarn("Script host sent more than " + std::to_string(kMaxRecordsPerList) +
                 " records of one kind in one frame; the rest were dropped.");
         recordLimitReported = true;
     }
+    return false;
 }
 
 } // namespace Marrowvane

@@ -1,51 +1,14 @@
 #pragma once
 
-// The script bridge: the script host child process, its pipes and the line
-// protocol spoken over them.
-//
-// Line protocol
-// -------------
-// Lines are 8-bit text. The engine ends each line it writes with LF and never
-// writes CR. A line from the script host ends at LF; one CR before the LF is
-// dropped. Fields are separated by '|' with getline rules: an empty piece
-// between two separators is a field, an empty piece after the last one is
-// not ("RECT|1|2|" has three fields). No escaping, no quoting.
-//
-// Engine to script host:
-//   START                       once after READY; answer STARTED within 5000 ms
-//   FRAME|dt|keys|mx,my|buttons once per frame; answer lines, then END_FRAME,
-//                               within 500 ms. dt in seconds, %g-like with 6
-//                               significant digits; keys and buttons ascending
-//                               comma lists (virtual-key codes; 0 left, 1 right,
-//                               2 middle), empty when none is held
-//   SHUTDOWN                    exit within 300 ms, or be killed
-//
-// Script host to engine (the first rule that matches wins):
-//   READY / STARTED / END_FRAME          whole lines only
-//   LOG|level|message                    Warn, Error, anything else is info;
-//                                        the message may hold '|'
-//   RECT|x|y|w|h|r|g|b                   exactly 8 fields
-//   SPRITE|x|y|w|h|r|g|b|path[|flipX|flipY]  exactly 9 or 11; a flip is on
-//                                        for "True" or "true" only
-//   CAMERA|x|y[|zoom|viewWidth|viewHeight]   3 or more fields; zoom and the
-//                                        view only with 6 or more
-//   COLLIDER|id|x|y|w|h                  exactly 6 fields
-//   DEBUG_RECT|x|y|w|h|r|g|b             exactly 8 fields
-//   ERROR|message                        logged as an error
-//   anything else not empty              logged as "[ScriptHost] " + line
-// x, y, w, h, zoom, view: floats read as strtof reads them; r, g, b, id:
-// integers read as strtol in base 10, colours kept to their low 8 bits.
-// A data line with the wrong field count, a number that does not parse or is
-// out of range is dropped whole and silently; a CAMERA line keeps the values
-// it stored before the failing field. A texture path that cannot be resolved
-// (a link loop, a name too long) is kept as written, so that the sprite is
-// drawn as its fallback box with a warning, like a missing file. Received lines longer than 1 MiB are dropped
-// with one warning.
+// The script bridge: the script host child process, its pipes, the waits and
+// time-outs, and what the script host's lines do to the frame (the protocol
+// itself is script/ScriptProtocol.h).
 
-#include "app/ProjectConfig.h"
 #include "platform/ChildProcess.h"
 #include "render/FrameSnapshot.h"
 #include "script/LineAssembler.h"
+#include "script/ScriptHostConfig.h"
+#include "script/ScriptRecord.h"
 #include "script/TexturePathCache.h"
 
 #include <chrono>
@@ -123,7 +86,8 @@ public:
     // LogError(message), Shutdown(), false.
     bool Fail(const std::string& message);
 
-    // One line from the script host, without its line end.
+    // One line from the script host, without its line end: decoded
+    // (DecodeScriptLine) and applied to the frame and the flags.
     void HandleLine(std::string_view line);
     // Bytes as read from the child: cut into lines, each handled.
     void ReceiveOutput(std::string_view bytes);
@@ -164,13 +128,23 @@ private:
     // has passed or now is true.
     void ReportMissedFrames(bool now);
     bool WordReceived(std::string_view word) const;
-    void ReportRecordLimit();
+    // Whether a list holding count records of this frame takes one more;
+    // when not, the limit is reported once a frame.
+    bool HasRoomFor(std::size_t count);
 
-    void ParseLog(std::string_view line);
-    void ParseRect(std::string_view fields, std::vector<RectCommand>& target);
-    void ParseSprite(std::string_view fields);
-    void ParseCamera(std::string_view line);
-    void ParseCollider(std::string_view fields);
+    // What each record from DecodeScriptLine does.
+    void Apply(const DroppedRecord&) {}
+    void Apply(const ReadyRecord&) { readyReceived = true; }
+    void Apply(const StartedRecord&) { startedReceived = true; }
+    void Apply(const EndFrameRecord&) { endFrameReceived = true; }
+    void Apply(const LogRecord& record);
+    void Apply(const ErrorRecord& record);
+    void Apply(const RectRecord& record);
+    void Apply(const SpriteRecord& record);
+    void Apply(const CameraRecord& record);
+    void Apply(const ColliderRecord& record);
+    void Apply(const DebugRectRecord& record);
+    void Apply(const OtherRecord& record);
 
     // The child process with both pipe ends.
     ChildProcess child;

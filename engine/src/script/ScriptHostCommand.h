@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProjectConfig.h"
+#include "script/ScriptHostConfig.h"
 
 #include <filesystem>
 #include <string>

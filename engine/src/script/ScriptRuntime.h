@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/ProjectConfig.h"
 #include "render/FrameSnapshot.h"
 #include "script/ScriptBridge.h"
+#include "script/ScriptHostConfig.h"
 
 #include <memory>
 

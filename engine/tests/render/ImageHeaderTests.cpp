@@ -1,4 +1,4 @@
-#include "render/ImageHeader.h"
+#include "image/ImageHeader.h"
 
 #include "TextureTestFiles.h"
 

@@ -1,6 +1,6 @@
 #include "platform/InputState.h"
-#include "script/FrameLine.h"
 #include "script/ScriptHostCommand.h"
+#include "script/ScriptProtocol.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // C# tests read too: every data line the script host writes reads back to its
 // values here, and every FRAME line the engine composes is the one listed.
 #include "platform/InputState.h"
-#include "script/FrameLine.h"
 #include "script/ScriptBridge.h"
+#include "script/ScriptProtocol.h"
 #include "script/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // one test, temporary folders, file reading, and a fixture that starts the
 // stand-in script host through DOTNET_ROOT.
 
-#include "app/ProjectConfig.h"
+#include "script/ScriptHostConfig.h"
 #include "support/StandInScriptHost.h"
 #include "support/TemporaryDirectory.h"
 

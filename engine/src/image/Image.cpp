@@ -1,4 +1,4 @@
-#include "render/Image.h"
+#include "image/Image.h"
 
 #include <cassert>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/ImageFormat.h"
+#include "image/ImageFormat.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,0 +1,239 @@
+#include "script/ScriptProtocol.h"
+
+#include "platform/InputState.h"
+#include "script/FieldReader.h"
+#include "script/LineFields.h"
+#include "script/ProtocolNumbers.h"
+
+#include <cstdint>
+
+namespace Marrowvane
+{
+
+namespace
+{
+
+bool IsTrueWord(std::string_view field)
+{
+    return field == "True" || field == "true";
+}
+
+// Colours on the wire are decimal integers cut to their low 8 bits.
+Color3 LowBits(std::int32_t r, std::int32_t g, std::int32_t b)
+{
+    return Color3{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+}
+
+ScriptRecord DecodeLog(std::string_view fields)
+{
+    const std::size_t bar = fields.find('|');
+    if (bar == std::string_view::npos)
+    {
+        return DroppedRecord{};
+    }
+    const std::string_view level = fields.substr(0, bar);
+    LogRecord record;
+    record.message = fields.substr(bar + 1);
+    if (level == "Warn")
+    {
+        record.level = LogRecord::Level::Warn;
+    }
+    else if (level == "Error")
+    {
+        record.level = LogRecord::Level::Error;
+    }
+    return record;
+}
+
+// The data decoders get the fields after the tag and read them in one pass:
+// the record stands only when every field read and no field is left over.
+// Each is written in place inside the result: a copy of a record just
+// written field by field reads its colour bytes back as one word before
+// their stores have landed, which costs more than reading a number. They
+// stay out of DecodeScriptLine, where the compiler would no longer inline
+// the field reads into them.
+
+// RECT and DEBUG_RECT, which differ only in their tag.
+template <typename Record>
+[[gnu::noinline]] ScriptRecord DecodeRect(std::string_view fields)
+{
+    ScriptRecord decoded;
+    RectCommand& rect = decoded.emplace<Record>().rect;
+    FieldReader reader(fields);
+    std::int32_t r = 0;
+    std::int32_t g = 0;
+    std::int32_t b = 0;
+    if (reader.Float(rect.x) && reader.Float(rect.y) && reader.Float(rect.width) &&
+        reader.Float(rect.height) && reader.Int(r) && reader.Int(g) && reader.Int(b) && reader.AtEnd())
+    {
+        rect.color = LowBits(r, g, b);
+    }
+    else
+    {
+        decoded = DroppedRecord{};
+    }
+    return decoded;
+}
+
+// 9 fields in all, or 11 with the two flips.
+bool ReadSprite(FieldReader& reader, SpriteRecord& record)
+{
+    RectCommand& box = record.box;
+    std::int32_t r = 0;
+    std::int32_t g = 0;
+    std::int32_t b = 0;
+    if (!reader.Float(box.x) || !reader.Float(box.y) || !reader.Float(box.width) ||
+        !reader.Float(box.height) || !reader.Int(r) || !reader.Int(g) || !reader.Int(b) ||
+        !reader.Text(record.texture))
+    {
+        return false;
+    }
+    box.color = LowBits(r, g, b);
+    if (reader.AtEnd())
+    {
+        return true;
+    }
+    std::string_view flipX;
+    std::string_view flipY;
+    if (!reader.Text(flipX) || !reader.Text(flipY) || !reader.AtEnd())
+    {
+        return false;
+    }
+    record.flipX = IsTrueWord(flipX);
+    record.flipY = IsTrueWord(flipY);
+    return true;
+}
+
+[[gnu::noinline]] ScriptRecord DecodeSprite(std::string_view fields)
+{
+    ScriptRecord decoded;
+    FieldReader reader(fields);
+    if (!ReadSprite(reader, decoded.emplace<SpriteRecord>()))
+    {
+        decoded = DroppedRecord{};
+    }
+    return decoded;
+}
+
+// The whole line: field 0 is the tag.
+[[gnu::noinline]] ScriptRecord DecodeCamera(std::string_view line)
+{
+    const LineFields fields(line);
+    if (fields.Count() < 3)
+    {
+        return DroppedRecord{};
+    }
+    // x and y; zoom and the view only when the line has room for all three.
+    const std::size_t present = fields.Count() >= 6 ? CameraRecord::kFields.size() : 2;
+    CameraRecord record;
+    while (record.storedFields < present &&
+           ParseFloatField(fields[record.storedFields + 1],
+                           record.camera.*CameraRecord::kFields[record.storedFields]))
+    {
+        ++record.storedFields;
+    }
+    if (record.storedFields == 0)
+    {
+        return DroppedRecord{};
+    }
+    return record;
+}
+
+[[gnu::noinline]] ScriptRecord DecodeCollider(std::string_view fields)
+{
+    ScriptRecord decoded;
+    ColliderInfo& collider = decoded.emplace<ColliderRecord>().collider;
+    FieldReader reader(fields);
+    if (!reader.Int(collider.id) || !reader.Float(collider.x) || !reader.Float(collider.y) ||
+        !reader.Float(collider.width) || !reader.Float(collider.height) || !reader.AtEnd())
+    {
+        decoded = DroppedRecord{};
+    }
+    return decoded;
+}
+
+} // namespace
+
+void ComposeFrameLine(float dt, std::string& line)
+{
+    line.assign(ProtocolTag::kFrame);
+    AppendDefaultNotation(line, dt);
+    line += '|';
+    line += EncodePressedKeys();
+    line += '|';
+    AppendDecimal(line, GetMouseX());
+    line += ',';
+    AppendDecimal(line, GetMouseY());
+    line += '|';
+    line += EncodePressedMouseButtons();
+}
+
+ScriptRecord DecodeScriptLine(std::string_view line)
+{
+    using namespace ProtocolTag;
+    if (line.empty())
+    {
+        return DroppedRecord{};
+    }
+    // Tags are told apart by their first letter; within one letter the order
+    // is that of the protocol.
+    switch (line.front())
+    {
+    case 'R':
+        if (line == kReady)
+        {
+            return ReadyRecord{};
+        }
+        if (line.starts_with(kRect))
+        {
+            return DecodeRect<RectRecord>(line.substr(kRect.size()));
+        }
+        break;
+    case 'S':
+        if (line == kStarted)
+        {
+            return StartedRecord{};
+        }
+        if (line.starts_with(kSprite))
+        {
+            return DecodeSprite(line.substr(kSprite.size()));
+        }
+        break;
+    case 'E':
+        if (line == kEndFrame)
+        {
+            return EndFrameRecord{};
+        }
+        if (line.starts_with(kError))
+        {
+            return ErrorRecord{line.substr(kError.size())};
+        }
+        break;
+    case 'L':
+        if (line.starts_with(kLog))
+        {
+            return DecodeLog(line.substr(kLog.size()));
+        }
+        break;
+    case 'C':
+        if (line.starts_with(kCamera))
+        {
+            return DecodeCamera(line);
+        }
+        if (line.starts_with(kCollider))
+        {
+            return DecodeCollider(line.substr(kCollider.size()));
+        }
+        break;
+    case 'D':
+        if (line.starts_with(kDebugRect))
+        {
+            return DecodeRect<DebugRectRecord>(line.substr(kDebugRect.size()));
+        }
+        break;
+    default: break;
+    }
+    return OtherRecord{line};
+}
+
+} // namespace Marrowvane

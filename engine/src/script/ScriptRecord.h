@@ -1,0 +1,99 @@
+#pragma once
+
+#include "render/FrameSnapshot.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <variant>
+
+namespace Marrowvane
+{
+
+// One line from the script host as DecodeScriptLine reads it, before the
+// bridge applies it. Texts are views into the line: valid while it is.
+
+struct ReadyRecord
+{
+};
+
+struct StartedRecord
+{
+};
+
+struct EndFrameRecord
+{
+};
+
+struct LogRecord
+{
+    enum class Level : std::uint8_t
+    {
+        Info,
+        Warn,
+        Error,
+    };
+
+    Level level = Level::Info;
+    std::string_view message;
+};
+
+struct ErrorRecord
+{
+    std::string_view message;
+};
+
+struct RectRecord
+{
+    RectCommand rect;
+};
+
+// A SpriteCommand before its texture text is resolved against the project
+// directory: box holds the place and the fallback colour.
+struct SpriteRecord
+{
+    RectCommand box;
+    std::string_view texture;
+    bool flipX = false;
+    bool flipY = false;
+};
+
+// A CAMERA line stores its values one by one in the order of kFields and
+// keeps those before a failing one: the first storedFields of them hold.
+struct CameraRecord
+{
+    static constexpr std::array<float Camera::*, 5> kFields = {&Camera::x, &Camera::y, &Camera::zoom,
+                                                               &Camera::viewWidth, &Camera::viewHeight};
+
+    Camera camera;
+    std::size_t storedFields = 0;
+};
+
+struct ColliderRecord
+{
+    ColliderInfo collider;
+};
+
+struct DebugRectRecord
+{
+    RectCommand rect;
+};
+
+// A line no rule takes; shown on the console as it is.
+struct OtherRecord
+{
+    std::string_view line;
+};
+
+// An empty line, or a data line with the wrong field count or a number that
+// does not parse: nothing to apply.
+struct DroppedRecord
+{
+};
+
+using ScriptRecord =
+    std::variant<DroppedRecord, ReadyRecord, StartedRecord, EndFrameRecord, LogRecord, ErrorRecord,
+                 RectRecord, SpriteRecord, CameraRecord, ColliderRecord, DebugRectRecord, OtherRecord>;
+
+} // namespace Marrowvane

@@ -82,7 +82,8 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
             break;
         }
         ++framesRun;
-        if (options.frames && framesRun >= *options.frames)
+        // The game's QUIT: the frame was drawn, now it ends as if closed.
+        if (scriptRuntime.GetBridge().IsQuitRequested() || (options.frames && framesRun >= *options.frames))
         {
             break;
         }

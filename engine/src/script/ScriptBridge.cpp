@@ -77,6 +77,12 @@ bool ScriptBridge::Start(const ScriptHostConfig& config)
     }
     if (readyReceived)
     {
+        // The answer to an announcement comes before START (see Apply).
+        if (!offeredExtensions.Empty())
+        {
+            agreedExtensions = offeredExtensions;
+            SendLine(std::string(ProtocolTag::kExtensions) + FormatExtensionList(agreedExtensions));
+        }
         LogInfo("C# script host started.");
         return true;
     }
@@ -379,7 +385,7 @@ void ScriptBridge::HandleLine(std::string_view line)
 {
     try
     {
-        ScriptRecord record = DecodeScriptLine(line);
+        ScriptRecord record = DecodeScriptLine(line, agreedExtensions);
         std::visit([this](auto& alternative) { Apply(alternative); }, record);
     }
     catch (const std::exception&)
@@ -387,6 +393,21 @@ void ScriptBridge::HandleLine(std::string_view line)
         // Out of memory for a record or a message: the line is dropped and
         // the engine goes on.
     }
+}
+
+void ScriptBridge::Apply(const ExtensionsRecord& record)
+{
+    // Taken once, before READY, and only when it names an extension this
+    // engine speaks; otherwise it is an ordinary line, as for an engine that
+    // knows no extensions.
+    const ExtensionSet offered = ParseExtensionList(record.list).Within(supportedExtensions);
+    if (readyReceived || extensionsAnnounced || offered.Empty())
+    {
+        Apply(OtherRecord{record.line});
+        return;
+    }
+    extensionsAnnounced = true;
+    offeredExtensions = offered;
 }
 
 void ScriptBridge::Apply(const LogRecord& record)

@@ -7,6 +7,7 @@
 #include "platform/ChildProcess.h"
 #include "render/FrameSnapshot.h"
 #include "script/LineAssembler.h"
+#include "script/ProtocolExtensions.h"
 #include "script/ScriptHostConfig.h"
 #include "script/ScriptRecord.h"
 #include "script/TexturePathCache.h"
@@ -100,6 +101,14 @@ public:
     const FrameSnapshot& GetSnapshot() const { return snapshot; }
     const std::vector<ColliderInfo>& GetColliders() const { return colliders; }
     bool IsReadyReceived() const { return readyReceived; }
+    // The protocol extensions agreed with the script host; empty for a host
+    // of version 1.
+    ExtensionSet GetAgreedExtensions() const { return agreedExtensions; }
+    // The game asked to end the run (QUIT).
+    bool IsQuitRequested() const { return quitRequested; }
+    // The extensions this bridge offers to agree to; the engine's own by
+    // default. Set before Start.
+    void SetSupportedExtensions(ExtensionSet extensions) { supportedExtensions = extensions; }
     bool IsStartedReceived() const { return startedReceived; }
     bool IsEndFrameReceived() const { return endFrameReceived; }
     // The child ended on its own (and was reported).
@@ -145,6 +154,8 @@ private:
     void Apply(const ColliderRecord& record);
     void Apply(const DebugRectRecord& record);
     void Apply(const OtherRecord& record);
+    void Apply(const ExtensionsRecord& record);
+    void Apply(const QuitRecord&) { quitRequested = true; }
 
     // The child process with both pipe ends.
     ChildProcess child;
@@ -154,6 +165,13 @@ private:
     FrameSnapshot snapshot;
     std::vector<ColliderInfo> colliders;
     bool readyReceived = false;
+    // Protocol version 2: what this bridge speaks, what the host offered of
+    // it, and what was agreed (answered before START).
+    ExtensionSet supportedExtensions = kEngineExtensions;
+    ExtensionSet offeredExtensions;
+    ExtensionSet agreedExtensions;
+    bool extensionsAnnounced = false;
+    bool quitRequested = false;
     bool startedReceived = false;
     bool endFrameReceived = false;
 

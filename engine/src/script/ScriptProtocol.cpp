@@ -168,7 +168,7 @@ void ComposeFrameLine(float dt, std::string& line)
     line += EncodePressedMouseButtons();
 }
 
-ScriptRecord DecodeScriptLine(std::string_view line)
+ScriptRecord DecodeScriptLine(std::string_view line, ExtensionSet agreed)
 {
     using namespace ProtocolTag;
     if (line.empty())
@@ -207,6 +207,16 @@ ScriptRecord DecodeScriptLine(std::string_view line)
         if (line.starts_with(kError))
         {
             return ErrorRecord{line.substr(kError.size())};
+        }
+        if (line.starts_with(kExtensions))
+        {
+            return ExtensionsRecord{line, line.substr(kExtensions.size())};
+        }
+        break;
+    case 'Q':
+        if (line == kQuit && agreed.Has(ProtocolExtension::Quit))
+        {
+            return QuitRecord{};
         }
         break;
     case 'L':

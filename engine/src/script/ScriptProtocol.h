@@ -5,6 +5,7 @@
 // script bridge moves the lines and acts on them. The grammar of every line,
 // both directions and every extension, is written once, in docs/protocol.md.
 
+#include "script/ProtocolExtensions.h"
 #include "script/ScriptRecord.h"
 
 #include <string>
@@ -33,6 +34,10 @@ inline constexpr std::string_view kCamera = "CAMERA|";
 inline constexpr std::string_view kCollider = "COLLIDER|";
 inline constexpr std::string_view kDebugRect = "DEBUG_RECT|";
 
+// Version 2: the negotiation, both ways, and the extensions' lines.
+inline constexpr std::string_view kExtensions = "EXTENSIONS|";
+inline constexpr std::string_view kQuit = "QUIT";
+
 } // namespace ProtocolTag
 
 // Writes the FRAME line of one frame into line (replacing what it held):
@@ -44,6 +49,8 @@ void ComposeFrameLine(float dt, std::string& line);
 
 // One line from the script host, without its line end, read by the rules
 // of docs/protocol.md. Allocates nothing, logs nothing, never touches the file system.
-ScriptRecord DecodeScriptLine(std::string_view line);
+// A line of an extension that is not in agreed is read as version 1 reads
+// it: a line no rule takes.
+ScriptRecord DecodeScriptLine(std::string_view line, ExtensionSet agreed = {});
 
 } // namespace Marrowvane

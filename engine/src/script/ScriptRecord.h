@@ -80,6 +80,19 @@ struct DebugRectRecord
     RectCommand rect;
 };
 
+// The script host's EXTENSIONS line: line is the whole line, list the
+// comma list after the tag.
+struct ExtensionsRecord
+{
+    std::string_view line;
+    std::string_view list;
+};
+
+// QUIT, with the "quit" extension agreed: end the run after this frame.
+struct QuitRecord
+{
+};
+
 // A line no rule takes; shown on the console as it is.
 struct OtherRecord
 {
@@ -92,8 +105,8 @@ struct DroppedRecord
 {
 };
 
-using ScriptRecord =
-    std::variant<DroppedRecord, ReadyRecord, StartedRecord, EndFrameRecord, LogRecord, ErrorRecord,
-                 RectRecord, SpriteRecord, CameraRecord, ColliderRecord, DebugRectRecord, OtherRecord>;
+using ScriptRecord = std::variant<DroppedRecord, ReadyRecord, StartedRecord, EndFrameRecord, LogRecord,
+                                  ErrorRecord, RectRecord, SpriteRecord, CameraRecord, ColliderRecord,
+                                  DebugRectRecord, ExtensionsRecord, QuitRecord, OtherRecord>;
 
 } // namespace Marrowvane

@@ -297,6 +297,10 @@ int main(int argc, char** argv)
     {
         Flood();
     }
+    if (const std::string extensions = Knob(StandIn::kExtensions); !extensions.empty())
+    {
+        WriteAll(STDOUT_FILENO, "EXTENSIONS|" + extensions + "\n");
+    }
     SleepMs(KnobNumber(StandIn::kReadyDelayMs, 0));
     const std::string ready = Knob(StandIn::kReady, "normal");
     if (ready == "normal")

@@ -76,6 +76,9 @@
 //       its input; SHUTDOWN still ends it.
 //   MARROWVANE_STAND_IN_STOP_AT=frame:<n>  on the n-th FRAME stop itself
 //       (SIGSTOP) without answering.
+//   MARROWVANE_STAND_IN_EXTENSIONS=<text>  write "EXTENSIONS|<text>" before
+//       READY (protocol version 2; the engine's answer is recorded like every
+//       line it sends).
 //   MARROWVANE_STAND_IN_GRANDCHILD=1      at start, fork a process that
 //       holds the pipes and sleeps until killed; its id goes to
 //       grandchild.txt in the record folder (when recording).
@@ -105,12 +108,13 @@ inline constexpr const char* kCloseInput = "MARROWVANE_STAND_IN_CLOSE_INPUT";
 inline constexpr const char* kCloseOutput = "MARROWVANE_STAND_IN_CLOSE_OUTPUT";
 inline constexpr const char* kStopAt = "MARROWVANE_STAND_IN_STOP_AT";
 inline constexpr const char* kGrandchild = "MARROWVANE_STAND_IN_GRANDCHILD";
+inline constexpr const char* kExtensions = "MARROWVANE_STAND_IN_EXTENSIONS";
 
 inline constexpr const char* const kAllKnobs[] = {
-    kRecordDir,  kReady,          kReadyDelayMs,    kStderr,    kLongLine,     kExitAt,
-    kExitText,   kExitCode,       kExitSignal,      kNoStarted, kSkipEndFrame, kDelayFrame,
-    kAnswerFile, kIgnoreShutdown, kShutdownDelayMs, kFlood,     kFloodLine,    kNoRead,
-    kCloseInput, kCloseOutput,    kStopAt,          kGrandchild};
+    kRecordDir,  kReady,          kReadyDelayMs,    kStderr,     kLongLine,     kExitAt,
+    kExitText,   kExitCode,       kExitSignal,      kNoStarted,  kSkipEndFrame, kDelayFrame,
+    kAnswerFile, kIgnoreShutdown, kShutdownDelayMs, kFlood,      kFloodLine,    kNoRead,
+    kCloseInput, kCloseOutput,    kStopAt,          kGrandchild, kExtensions};
 
 // Files in the record folder.
 inline constexpr const char* kArgvFile = "argv.txt";

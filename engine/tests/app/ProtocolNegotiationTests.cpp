@@ -1,0 +1,77 @@
+// End to end: protocol version 2's negotiation, through the engine executable
+// and the stand-in script host.
+#include "app/EngineRunTest.h"
+
+namespace Marrowvane
+{
+namespace
+{
+
+using namespace Testing;
+
+TEST_F(EngineRunTest, TheEngineAnswersOnlyAnAnnouncementNamingWhatItKnows)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<std::string> announced;
+        std::optional<std::string> answer; // the line before START, if any
+        bool shownAsText;                  // the announcement as a [ScriptHost] line
+    };
+    const Case cases[] = {
+        {"version 1 host", std::nullopt, std::nullopt, false},
+        {"known among unknown", "bogus,quit,,quit", "EXTENSIONS|quit", false},
+        {"nothing known", "bogus,QUIT", std::nullopt, true},
+        {"empty list", "", std::nullopt, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.announced)
+        {
+            launch.environment[StandIn::kExtensions] = *c.announced;
+        }
+        launch.arguments = {"--headless", "--frames=2", project.string()};
+        const EngineRun run = RunEngine(launch);
+        ASSERT_EQ(run.exitCode, 0) << Describe(run);
+        std::vector<std::string> expected;
+        if (c.answer)
+        {
+            expected.push_back(*c.answer);
+        }
+        expected.push_back("START");
+        const std::vector<std::string> received = ReceivedLines();
+        ASSERT_GE(received.size(), expected.size());
+        EXPECT_EQ(std::vector<std::string>(received.begin(), received.begin() + expected.size()), expected);
+        EXPECT_EQ(run.out.find("[ScriptHost] EXTENSIONS|") != std::string::npos, c.shownAsText) << run.out;
+    }
+}
+
+TEST_F(EngineRunTest, QuitEndsTheRunOnlyWhenAgreed)
+{
+    WriteFile(root / "answer.txt", "RECT|0|0|4|4|255|0|0\nQUIT\n");
+    const auto shot = root / "shot.png";
+    launch.environment[StandIn::kAnswerFile] = (root / "answer.txt").string();
+    launch.arguments = {"--headless", "--frames=5", "--screenshot=" + shot.string(), project.string()};
+
+    // A version 1 host's QUIT is an ordinary line.
+    EngineRun run = RunEngine(launch);
+    ASSERT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_EQ(FrameLines().size(), 5u);
+    EXPECT_NE(run.out.find("[ScriptHost] QUIT\n"), std::string::npos) << run.out;
+
+    // Agreed, it ends the run after the frame that asked, drawn and shown.
+    launch.environment[StandIn::kExtensions] = "quit";
+    run = RunEngine(launch);
+    ASSERT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_EQ(FrameLines().size(), 1u);
+    EXPECT_EQ(ReceivedLines().back(), "SHUTDOWN");
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.Loaded());
+    EXPECT_EQ(picture.At(1, 1), (Pixel{255, 0, 0}));
+}
+
+} // namespace
+} // namespace Marrowvane

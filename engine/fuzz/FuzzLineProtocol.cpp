@@ -134,6 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ScriptBridge bridge;
     bridge.SetProjectDirectory("/nonexistent/marrowvane-fuzz-project");
+    // Every extension may be agreed, so that an input that negotiates one
+    // (see the corpus) reaches its lines too.
+    using enum ProtocolExtension;
+    bridge.SetSupportedExtensions({Input, Gamepad, Draw, Quit});
     LineAssembler checker;
     for (std::size_t start = 0; start < bytes.size(); start += chunk)
     {

@@ -41,6 +41,42 @@ struct SpriteCommand
     bool flipY = false;
 };
 
+// Where a draw of the "draw" protocol extension is placed.
+enum class DrawSpace : std::uint8_t
+{
+    World,  // through the camera
+    Screen, // window pixels, the camera ignored (HUDs)
+};
+
+// One FILL or IMAGE of the "draw" extension (and, in a frame that speaks it,
+// a RECT or SPRITE read as one). Drawn by ascending layer, then in the order
+// received.
+struct DrawCommand
+{
+    std::int32_t layer = 0;
+    DrawSpace space = DrawSpace::World;
+    bool isImage = false;
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    // A fill's colour, or an image's tint: 0xAARRGGBB.
+    std::uint32_t color = 0xFFFFFFFFu;
+    // The rest is for images only.
+    Color3 fallback;                   // drawn when the texture cannot be
+    std::filesystem::path texturePath; // already resolved against the project directory
+    // Source rectangle in texels; a width or height of 0 is the whole image.
+    std::int32_t sourceX = 0;
+    std::int32_t sourceY = 0;
+    std::int32_t sourceWidth = 0;
+    std::int32_t sourceHeight = 0;
+    float rotation = 0.0f; // degrees, clockwise on the screen
+    float pivotX = 0.0f;   // from the box's top-left, in the box's units
+    float pivotY = 0.0f;
+    bool flipX = false;
+    bool flipY = false;
+};
+
 struct ColliderInfo
 {
     std::int32_t id = 0;
@@ -56,6 +92,9 @@ struct FrameSnapshot
     std::vector<RectCommand> rects;
     std::vector<SpriteCommand> sprites;
     std::vector<RectCommand> debugRects;
+    // Only from a script host that agreed the "draw" extension; then rects
+    // and sprites stay empty.
+    std::vector<DrawCommand> draws;
 };
 
 } // namespace Marrowvane

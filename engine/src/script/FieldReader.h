@@ -55,6 +55,19 @@ public:
         return true;
     }
 
+    // The rest of the line as one field, '|' and all; fails when nothing is
+    // left.
+    bool Rest(std::string_view& text)
+    {
+        if (p == end)
+        {
+            return false;
+        }
+        text = std::string_view(p, static_cast<std::size_t>(end - p));
+        p = end;
+        return true;
+    }
+
 private:
     void Advance(const char* fieldEnd) { p = fieldEnd == end ? end : fieldEnd + 1; }
 

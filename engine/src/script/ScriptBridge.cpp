@@ -1,6 +1,7 @@
 #include "script/ScriptBridge.h"
 
 #include "core/Log.h"
+#include "image/Surface.h"
 #include "platform/CloseSignals.h"
 #include "script/DotnetLocator.h"
 #include "script/ScriptHostCommand.h"
@@ -77,10 +78,9 @@ bool ScriptBridge::Start(const ScriptHostConfig& config)
     }
     if (readyReceived)
     {
-        // The answer to an announcement comes before START (see Apply).
-        if (!offeredExtensions.Empty())
+        // What READY settled is answered before START.
+        if (!agreedExtensions.Empty())
         {
-            agreedExtensions = offeredExtensions;
             SendLine(std::string(ProtocolTag::kExtensions) + FormatExtensionList(agreedExtensions));
         }
         LogInfo("C# script host started.");
@@ -370,6 +370,7 @@ void ScriptBridge::ClearFrame()
     snapshot.rects.clear();
     snapshot.sprites.clear();
     snapshot.debugRects.clear();
+    snapshot.draws.clear();
     colliders.clear();
     endFrameReceived = false;
     recordLimitReported = false;
@@ -428,14 +429,67 @@ void ScriptBridge::Apply(const ErrorRecord& record)
 
 void ScriptBridge::Apply(const RectRecord& record)
 {
+    if (agreedExtensions.Has(ProtocolExtension::Draw))
+    {
+        // In order among the other draws: a FILL on layer 0, opaque.
+        const RectCommand& rect = record.rect;
+        DrawCommand draw;
+        draw.x = rect.x;
+        draw.y = rect.y;
+        draw.width = rect.width;
+        draw.height = rect.height;
+        draw.color = PackPixel(rect.color);
+        Apply(FillRecord{draw});
+        return;
+    }
     if (HasRoomFor(snapshot.rects.size()))
     {
         snapshot.rects.push_back(record.rect);
     }
 }
 
+void ScriptBridge::Apply(const FillRecord& record)
+{
+    if (HasRoomFor(snapshot.draws.size()))
+    {
+        snapshot.draws.push_back(record.draw);
+    }
+}
+
+void ScriptBridge::Apply(const ImageRecord& record)
+{
+    if (!HasRoomFor(snapshot.draws.size()))
+    {
+        return;
+    }
+    const std::filesystem::path* texturePath = texturePaths.Resolve(record.texture);
+    if (texturePath == nullptr)
+    {
+        return;
+    }
+    snapshot.draws.push_back(record.draw);
+    snapshot.draws.back().texturePath = *texturePath;
+}
+
 void ScriptBridge::Apply(const SpriteRecord& record)
 {
+    const RectCommand& box = record.box;
+    if (agreedExtensions.Has(ProtocolExtension::Draw))
+    {
+        // In order among the other draws: an IMAGE on layer 0, as it is.
+        ImageRecord image{DrawCommand{}, record.texture};
+        DrawCommand& draw = image.draw;
+        draw.isImage = true;
+        draw.x = box.x;
+        draw.y = box.y;
+        draw.width = box.width;
+        draw.height = box.height;
+        draw.fallback = box.color;
+        draw.flipX = record.flipX;
+        draw.flipY = record.flipY;
+        Apply(image);
+        return;
+    }
     // The limit comes before the file system is asked.
     if (!HasRoomFor(snapshot.sprites.size()))
     {
@@ -446,7 +500,6 @@ void ScriptBridge::Apply(const SpriteRecord& record)
     {
         return;
     }
-    const RectCommand& box = record.box;
     snapshot.sprites.push_back(SpriteCommand{box.x, box.y, box.width, box.height, box.color, *texturePath,
                                              record.flipX, record.flipY});
 }

@@ -143,7 +143,12 @@ private:
 
     // What each record from DecodeScriptLine does.
     void Apply(const DroppedRecord&) {}
-    void Apply(const ReadyRecord&) { readyReceived = true; }
+    // READY settles the extensions: those offered before it are agreed.
+    void Apply(const ReadyRecord&)
+    {
+        agreedExtensions = readyReceived ? agreedExtensions : offeredExtensions;
+        readyReceived = true;
+    }
     void Apply(const StartedRecord&) { startedReceived = true; }
     void Apply(const EndFrameRecord&) { endFrameReceived = true; }
     void Apply(const LogRecord& record);
@@ -156,6 +161,8 @@ private:
     void Apply(const OtherRecord& record);
     void Apply(const ExtensionsRecord& record);
     void Apply(const QuitRecord&) { quitRequested = true; }
+    void Apply(const FillRecord& record);
+    void Apply(const ImageRecord& record);
 
     // The child process with both pipe ends.
     ChildProcess child;

@@ -152,6 +152,77 @@ bool ReadSprite(FieldReader& reader, SpriteRecord& record)
     return decoded;
 }
 
+std::uint32_t PackColor(std::int32_t r, std::int32_t g, std::int32_t b, std::int32_t a)
+{
+    return (std::uint32_t{static_cast<std::uint8_t>(a)} << 24) |
+           (std::uint32_t{static_cast<std::uint8_t>(r)} << 16) |
+           (std::uint32_t{static_cast<std::uint8_t>(g)} << 8) | std::uint32_t{static_cast<std::uint8_t>(b)};
+}
+
+// layer|space|x|y|w|h|r|g|b|a, the start of FILL and IMAGE.
+bool ReadPlacedBox(FieldReader& reader, DrawCommand& draw)
+{
+    std::int32_t space = 0;
+    std::int32_t r = 0;
+    std::int32_t g = 0;
+    std::int32_t b = 0;
+    std::int32_t a = 0;
+    if (!reader.Int(draw.layer) || !reader.Int(space) || (space != 0 && space != 1) ||
+        !reader.Float(draw.x) || !reader.Float(draw.y) || !reader.Float(draw.width) ||
+        !reader.Float(draw.height) || !reader.Int(r) || !reader.Int(g) || !reader.Int(b) || !reader.Int(a))
+    {
+        return false;
+    }
+    draw.space = space == 0 ? DrawSpace::World : DrawSpace::Screen;
+    draw.color = PackColor(r, g, b, a);
+    return true;
+}
+
+[[gnu::noinline]] ScriptRecord DecodeFill(std::string_view fields)
+{
+    ScriptRecord decoded;
+    FieldReader reader(fields);
+    if (!ReadPlacedBox(reader, decoded.emplace<FillRecord>().draw) || !reader.AtEnd())
+    {
+        decoded = DroppedRecord{};
+    }
+    return decoded;
+}
+
+// ...|fr|fg|fb|sx|sy|sw|sh|rotation|px|py|flips|path, after the placed box.
+bool ReadImage(FieldReader& reader, ImageRecord& record)
+{
+    DrawCommand& draw = record.draw;
+    draw.isImage = true;
+    std::int32_t r = 0;
+    std::int32_t g = 0;
+    std::int32_t b = 0;
+    std::int32_t flips = 0;
+    if (!ReadPlacedBox(reader, draw) || !reader.Int(r) || !reader.Int(g) || !reader.Int(b) ||
+        !reader.Int(draw.sourceX) || !reader.Int(draw.sourceY) || !reader.Int(draw.sourceWidth) ||
+        !reader.Int(draw.sourceHeight) || draw.sourceWidth < 0 || draw.sourceHeight < 0 ||
+        !reader.Float(draw.rotation) || !reader.Float(draw.pivotX) || !reader.Float(draw.pivotY) ||
+        !reader.Int(flips) || flips < 0 || flips > 3 || !reader.Rest(record.texture))
+    {
+        return false;
+    }
+    draw.fallback = LowBits(r, g, b);
+    draw.flipX = (flips & 1) != 0;
+    draw.flipY = (flips & 2) != 0;
+    return true;
+}
+
+[[gnu::noinline]] ScriptRecord DecodeImage(std::string_view fields)
+{
+    ScriptRecord decoded;
+    FieldReader reader(fields);
+    if (!ReadImage(reader, decoded.emplace<ImageRecord>()))
+    {
+        decoded = DroppedRecord{};
+    }
+    return decoded;
+}
+
 } // namespace
 
 void ComposeFrameLine(float dt, std::string& line)
@@ -211,6 +282,18 @@ ScriptRecord DecodeScriptLine(std::string_view line, ExtensionSet agreed)
         if (line.starts_with(kExtensions))
         {
             return ExtensionsRecord{line, line.substr(kExtensions.size())};
+        }
+        break;
+    case 'F':
+        if (line.starts_with(kFill) && agreed.Has(ProtocolExtension::Draw))
+        {
+            return DecodeFill(line.substr(kFill.size()));
+        }
+        break;
+    case 'I':
+        if (line.starts_with(kImage) && agreed.Has(ProtocolExtension::Draw))
+        {
+            return DecodeImage(line.substr(kImage.size()));
         }
         break;
     case 'Q':

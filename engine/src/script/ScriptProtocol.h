@@ -37,6 +37,8 @@ inline constexpr std::string_view kDebugRect = "DEBUG_RECT|";
 // Version 2: the negotiation, both ways, and the extensions' lines.
 inline constexpr std::string_view kExtensions = "EXTENSIONS|";
 inline constexpr std::string_view kQuit = "QUIT";
+inline constexpr std::string_view kFill = "FILL|";
+inline constexpr std::string_view kImage = "IMAGE|";
 
 } // namespace ProtocolTag
 

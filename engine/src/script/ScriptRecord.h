@@ -88,6 +88,19 @@ struct ExtensionsRecord
     std::string_view list;
 };
 
+// FILL (draw extension): a DrawCommand with isImage false.
+struct FillRecord
+{
+    DrawCommand draw;
+};
+
+// IMAGE (draw extension): a DrawCommand before its texture text is resolved.
+struct ImageRecord
+{
+    DrawCommand draw;
+    std::string_view texture;
+};
+
 // QUIT, with the "quit" extension agreed: end the run after this frame.
 struct QuitRecord
 {
@@ -105,8 +118,9 @@ struct DroppedRecord
 {
 };
 
-using ScriptRecord = std::variant<DroppedRecord, ReadyRecord, StartedRecord, EndFrameRecord, LogRecord,
-                                  ErrorRecord, RectRecord, SpriteRecord, CameraRecord, ColliderRecord,
-                                  DebugRectRecord, ExtensionsRecord, QuitRecord, OtherRecord>;
+using ScriptRecord =
+    std::variant<DroppedRecord, ReadyRecord, StartedRecord, EndFrameRecord, LogRecord, ErrorRecord,
+                 RectRecord, SpriteRecord, CameraRecord, ColliderRecord, DebugRectRecord, ExtensionsRecord,
+                 QuitRecord, FillRecord, ImageRecord, OtherRecord>;
 
 } // namespace Marrowvane

@@ -1,0 +1,125 @@
+// The "draw" extension's lines: FILL and IMAGE read into draw commands, and
+// RECT and SPRITE taking their place among them once "draw" is agreed.
+#include "script/ScriptBridge.h"
+#include "script/ScriptProtocol.h"
+#include "support/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+namespace Marrowvane
+{
+namespace
+{
+
+constexpr ExtensionSet kDraw{ProtocolExtension::Draw};
+
+TEST(DrawLineTest, FillAndImageLinesReadTheirFields)
+{
+    const ScriptRecord fill = DecodeScriptLine("FILL|-3|1|1.5|2|30|40|255|0|300|128", kDraw);
+    ASSERT_TRUE(std::holds_alternative<FillRecord>(fill));
+    const DrawCommand& f = std::get<FillRecord>(fill).draw;
+    EXPECT_EQ(f.layer, -3);
+    EXPECT_EQ(f.space, DrawSpace::Screen);
+    EXPECT_FALSE(f.isImage);
+    EXPECT_EQ(f.x, 1.5f);
+    EXPECT_EQ(f.height, 40.0f);
+    EXPECT_EQ(f.color, 0x80FF002Cu); // colours keep their low 8 bits
+
+    const ScriptRecord image = DecodeScriptLine(
+        "IMAGE|2|0|10|20|32|48|255|128|0|64|9|8|7|16|0|16|32|45.5|16|24|3|sheets/a|b.png", kDraw);
+    ASSERT_TRUE(std::holds_alternative<ImageRecord>(image));
+    const ImageRecord& i = std::get<ImageRecord>(image);
+    EXPECT_EQ(i.texture, "sheets/a|b.png"); // the rest of the line
+    EXPECT_TRUE(i.draw.isImage);
+    EXPECT_EQ(i.draw.layer, 2);
+    EXPECT_EQ(i.draw.space, DrawSpace::World);
+    EXPECT_EQ(i.draw.color, 0x40FF8000u);
+    EXPECT_EQ(i.draw.fallback, (Color3{9, 8, 7}));
+    EXPECT_EQ(i.draw.sourceX, 16);
+    EXPECT_EQ(i.draw.sourceWidth, 16);
+    EXPECT_EQ(i.draw.sourceHeight, 32);
+    EXPECT_EQ(i.draw.rotation, 45.5f);
+    EXPECT_EQ(i.draw.pivotX, 16.0f);
+    EXPECT_EQ(i.draw.pivotY, 24.0f);
+    EXPECT_TRUE(i.draw.flipX);
+    EXPECT_TRUE(i.draw.flipY);
+}
+
+TEST(DrawLineTest, MalformedOrUnagreedLinesAreNotDraws)
+{
+    const char* const dropped[] = {
+        "FILL|0|0|1|2|3|4|1|2|3",                                 // no alpha
+        "FILL|0|0|1|2|3|4|1|2|3|4|5",                             // one too many
+        "FILL|0|2|1|2|3|4|1|2|3|4",                               // no such space
+        "FILL|x|0|1|2|3|4|1|2|3|4",                               // layer not a number
+        "FILL|99999999999|0|1|2|3|4|1|2|3|4",                     // layer out of range
+        "IMAGE|0|0|1|2|3|4|1|2|3|4|0|0|0|0|0|0|0|0|0|0|0|",       // no path
+        "IMAGE|0|0|1|2|3|4|1|2|3|4|0|0|0|0|0|-1|0|0|0|0|0|a.png", // negative source width
+        "IMAGE|0|0|1|2|3|4|1|2|3|4|0|0|0|0|0|0|0|0|0|0|4|a.png",  // flips past 3
+        "IMAGE|0|0|1|2|3|4|1|2|3|4|0|0|0|0|0|0|0|z|0|0|0|a.png",  // rotation not a number
+    };
+    for (const char* line : dropped)
+    {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(std::holds_alternative<DroppedRecord>(DecodeScriptLine(line, kDraw)));
+    }
+    // Without the extension they are lines no rule takes, as before it existed.
+    EXPECT_TRUE(std::holds_alternative<OtherRecord>(DecodeScriptLine("FILL|0|0|1|2|3|4|1|2|3|4")));
+    EXPECT_TRUE(std::holds_alternative<OtherRecord>(
+        DecodeScriptLine("IMAGE|0|0|1|2|3|4|1|2|3|4|0|0|0|0|0|0|0|0|0|0|0|a.png")));
+}
+
+TEST(DrawLineTest, OnceAgreedEveryDrawKeepsItsPlace)
+{
+    Testing::TemporaryDirectory temporary;
+    ScriptBridge bridge;
+    bridge.SetSupportedExtensions(kDraw);
+    bridge.SetProjectDirectory(temporary.Path());
+    bridge.HandleLine("EXTENSIONS|draw");
+    bridge.HandleLine("READY");
+    ASSERT_EQ(bridge.GetAgreedExtensions(), kDraw);
+
+    bridge.HandleLine("SPRITE|1|2|3|4|5|6|7|b.png|true|false");
+    bridge.HandleLine("FILL|1|1|0|0|8|8|1|2|3|4");
+    bridge.HandleLine("RECT|9|9|2|2|10|20|30");
+    bridge.HandleLine("IMAGE|-1|0|0|0|8|8|255|255|255|255|0|0|0|0|0|0|0|0|0|0|0|a.png");
+    bridge.HandleLine("DEBUG_RECT|0|0|1|1|0|255|0");
+    const FrameSnapshot& snapshot = bridge.GetSnapshot();
+    EXPECT_TRUE(snapshot.rects.empty());
+    EXPECT_TRUE(snapshot.sprites.empty());
+    EXPECT_EQ(snapshot.debugRects.size(), 1u);
+    ASSERT_EQ(snapshot.draws.size(), 4u);
+
+    const DrawCommand& sprite = snapshot.draws[0];
+    EXPECT_TRUE(sprite.isImage);
+    EXPECT_EQ(sprite.layer, 0);
+    EXPECT_EQ(sprite.color, 0xFFFFFFFFu);
+    EXPECT_EQ(sprite.fallback, (Color3{5, 6, 7}));
+    EXPECT_EQ(sprite.texturePath, temporary.Path() / "b.png");
+    EXPECT_TRUE(sprite.flipX);
+    EXPECT_FALSE(sprite.flipY);
+    EXPECT_EQ(snapshot.draws[1].layer, 1);
+    const DrawCommand& rect = snapshot.draws[2];
+    EXPECT_FALSE(rect.isImage);
+    EXPECT_EQ(rect.space, DrawSpace::World);
+    EXPECT_EQ(rect.color, 0xFF0A141Eu);
+    EXPECT_EQ(snapshot.draws[3].texturePath, temporary.Path() / "a.png");
+
+    bridge.ClearFrame();
+    EXPECT_TRUE(bridge.GetSnapshot().draws.empty());
+}
+
+TEST(DrawLineTest, AnAnnouncementAfterReadyChangesNothing)
+{
+    ScriptBridge bridge;
+    bridge.SetSupportedExtensions(kDraw);
+    bridge.HandleLine("READY");
+    bridge.HandleLine("EXTENSIONS|draw");
+    bridge.HandleLine("READY");
+    EXPECT_TRUE(bridge.GetAgreedExtensions().Empty());
+    bridge.HandleLine("RECT|0|0|1|1|1|1|1");
+    EXPECT_EQ(bridge.GetSnapshot().rects.size(), 1u);
+}
+
+} // namespace
+} // namespace Marrowvane

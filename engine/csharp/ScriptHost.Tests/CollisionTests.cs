@@ -8,8 +8,12 @@ public class CollisionTests
     private static Collider Box(int id, float x, float y, float width = 10, float height = 10) =>
         new(id, new Rect(x, y, width, height));
 
-    private static List<(int, int)> Run(CollisionTracker tracker, params Collider[] colliders) =>
-        tracker.Update(colliders).ToList();
+    // The pairs that began.
+    private static List<(int, int)> Run(CollisionTracker tracker, params Collider[] colliders)
+    {
+        tracker.Update(colliders);
+        return tracker.Began.Select(p => (p.Id, p.OtherId)).ToList();
+    }
 
     [Fact]
     public void NewOverlapIsReportedOnceFromEachSide()

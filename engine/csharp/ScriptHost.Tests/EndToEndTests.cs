@@ -77,6 +77,7 @@ public sealed class EndToEndTests : IDisposable
     [Fact]
     public void BasicGamePlaysFramesAndShutsDown()
     {
+        Assert.Equal(Harness.Offer, ReadLine());
         Assert.Equal("READY", ReadLine());
         host.StandardInput.WriteLine("START");
         host.StandardInput.Flush();
@@ -129,6 +130,7 @@ public sealed class EndToEndTests : IDisposable
     [Fact]
     public void EndOfInputEndsTheHost()
     {
+        Assert.Equal(Harness.Offer, ReadLine());
         Assert.Equal("READY", ReadLine());
         host.StandardInput.Close();
         Assert.True(host.WaitForExit((int)Patience.TotalMilliseconds));

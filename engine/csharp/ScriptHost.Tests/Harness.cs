@@ -11,6 +11,9 @@ namespace Marrowvane.Tests;
 // host session over in-memory stdin and stdout.
 internal static class Harness
 {
+    // The script host's first line once the game is loaded.
+    public const string Offer = "EXTENSIONS|input,gamepad,draw,quit";
+
     public static string TestAssembly => typeof(Harness).Assembly.Location;
 
     public static string SourceDirectory =>

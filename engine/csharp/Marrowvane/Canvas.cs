@@ -198,9 +198,9 @@ public sealed class Canvas
         output.Field(color.B);
     }
 
-    // Nearest whole texel; what no int can hold counts as 0.
+    // Nearest whole texel; NaN and what no int can hold count as 0.
     private static int Texels(float value) =>
-        value is >= int.MinValue and <= int.MaxValue ? (int)MathF.Round(value) : 0;
+        value is >= -2147483648f and < 2147483648f ? (int)MathF.Round(value) : 0;
 
     private LineWriter Output()
     {

@@ -53,7 +53,7 @@ public abstract class Game
     /// <summary>The time step of <see cref="FixedUpdate"/>, in seconds.</summary>
     public float FixedDeltaTime { get; internal set; } = 1f / 60f;
 
-    /// <summary>Seconds of game time since <see cref="Start"/>: the sum of all frame time steps (a double, so it stays exact over long runs).</summary>
+    /// <summary>Seconds of game time since <see cref="Start"/>: the sum of all frame time steps (a double, so it keeps its precision over long runs).</summary>
     public double Time { get; internal set; }
 
     /// <summary>Frames run so far; 1 during the first frame.</summary>

@@ -16,6 +16,7 @@ public sealed class Gamepad
     private uint pressed;
     private uint released;
 
+    // Id -1 makes the stand-in that GamepadList.First gives while no pad is connected.
     internal Gamepad(GamepadList owner, int id, string name)
     {
         this.owner = owner;

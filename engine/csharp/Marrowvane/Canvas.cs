@@ -88,6 +88,7 @@ public sealed class Canvas
     /// An image drawn over the box; see the overload that takes a <see cref="Rect"/>.
     /// </summary>
     /// <exception cref="ArgumentException">The path holds '|' or a line break.</exception>
+    /// <exception cref="ArgumentOutOfRangeException">The source rectangle's width or height is negative.</exception>
     public void DrawSprite(string texture, float x, float y, float width, float height,
                            bool flipX = false, bool flipY = false, Color? fallback = null,
                            Color? tint = null, Rect? source = null, float rotation = 0f, Vector2? pivot = null,
@@ -114,6 +115,7 @@ public sealed class Canvas
     /// units; the box's centre unless given.</param>
     /// <param name="layer">The draw order: higher layers are drawn over lower ones.</param>
     /// <exception cref="ArgumentException">The path holds '|' or a line break.</exception>
+    /// <exception cref="ArgumentOutOfRangeException">The source rectangle's width or height is negative.</exception>
     public void DrawSprite(string texture, Rect box, bool flipX = false, bool flipY = false, Color? fallback = null,
                            Color? tint = null, Rect? source = null, float rotation = 0f, Vector2? pivot = null,
                            int layer = 0)
@@ -122,6 +124,10 @@ public sealed class Canvas
         if (texture.AsSpan().IndexOfAny("|\r\n") >= 0)
         {
             throw new ArgumentException($"Texture path '{texture}' must not contain '|' or line breaks.", nameof(texture));
+        }
+        if (source is Rect given && (given.Width < 0 || given.Height < 0))
+        {
+            throw new ArgumentOutOfRangeException(nameof(source), given, "A source rectangle's width and height must not be negative.");
         }
         LineWriter output = world.Output();
         Color fallbackColor = fallback ?? Color.Magenta;

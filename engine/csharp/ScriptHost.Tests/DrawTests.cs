@@ -52,6 +52,16 @@ public class DrawTests
             tint: new Color(200, 100, 50, 140), source: new Rect(16, 0.4f, 15.6f, 15), rotation: -45.5f,
             pivot: new Vector2(0, 48), layer: 3)));
 
+    [Theory]
+    [InlineData(true)]
+    [InlineData(false)]
+    public void NegativeSourceSizeIsAGameError(bool extended)
+    {
+        string[] lines = Lines(extended, c => c.DrawSprite("a.png", 0, 0, 1, 1, source: new Rect(0, 0, -16, 16)));
+        Assert.StartsWith("ERROR|DrawGame.Draw: System.ArgumentOutOfRangeException: A source rectangle's width and height must not be negative.", lines[0]);
+        Assert.DoesNotContain(lines, l => l.StartsWith("IMAGE|") || l.StartsWith("SPRITE|"));
+    }
+
     [Fact]
     public void FadedSpriteIsLeftOutWithoutTheExtension() =>
         Assert.Empty(Lines(false, c => c.DrawSprite("a.png", 0, 0, 1, 1, tint: Color.White.WithAlpha(127))));

@@ -61,6 +61,10 @@ public sealed class Camera
     /// <summary>The world y under window pixel y.</summary>
     public float ScreenToWorldY(float screenY) => Y + screenY / SafeZoom;
 
+    // The world box under a box in window pixels.
+    internal Rect ScreenToWorld(Rect box) =>
+        new(ScreenToWorldX(box.X), ScreenToWorldY(box.Y), box.Width / SafeZoom, box.Height / SafeZoom);
+
     // The engine draws a zoom of 0.01 or less as 1; the helpers follow it.
     private float SafeZoom => Zoom > 0.01f ? Zoom : 1f;
 }

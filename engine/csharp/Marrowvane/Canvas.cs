@@ -1,69 +1,185 @@
 using System;
+using System.Numerics;
 
 namespace Marrowvane;
 
 /// <summary>
-/// Draws the current frame, in world units. The engine draws all rectangles first
-/// (in call order), then all sprites (grouped by texture), then all outlines on top.
-/// Nothing carries over between frames: draw everything again every frame.
+/// Draws the current frame. The canvas handed to <see cref="Game.Draw"/> draws in
+/// world units, through the <see cref="Camera"/>; its <see cref="Screen"/> view draws
+/// in window pixels and ignores the camera, for scores, menus and veils (a HUD).
+/// Every draw has a layer: layers are drawn in ascending order and, within a layer,
+/// in the order they were drawn; outlines come on top of everything. Nothing carries
+/// over between frames: draw everything again every frame.
 /// </summary>
+/// <remarks>
+/// Engines that do not speak the "draw" extension draw all rectangles first, then all
+/// sprites grouped by texture, and know no layers, alpha, tint, source rectangle or
+/// rotation: there a colour or tint with alpha below 128 draws nothing and one from
+/// 128 up is opaque, screen-space draws are placed through the camera as it is when
+/// they are drawn, and sprites show their whole image, unturned.
+/// </remarks>
 public sealed class Canvas
 {
+    private const int LeastVisibleAlpha = 128; // without "draw": the alpha test instead of blending
+    private const int WorldSpace = 0;
+    private const int ScreenSpace = 1;
+
+    private readonly Canvas world;
+    private readonly Camera camera;
     private LineWriter? writer;
     private int ownerThread;
 
-    internal Canvas()
+    internal Canvas(Camera camera)
     {
+        this.camera = camera;
+        world = this;
+        Screen = new Canvas(this);
     }
 
-    /// <summary>A filled rectangle.</summary>
-    public void DrawRect(float x, float y, float width, float height, Color color) =>
-        WriteBox(Protocol.Rect, x, y, width, height, color);
+    private Canvas(Canvas world)
+    {
+        camera = world.camera;
+        this.world = world;
+        Screen = this;
+    }
 
-    /// <summary>A filled rectangle.</summary>
-    public void DrawRect(Rect rect, Color color) => DrawRect(rect.X, rect.Y, rect.Width, rect.Height, color);
+    /// <summary>
+    /// The same canvas in screen space: boxes in window pixels, (0, 0) at the window's
+    /// top-left, the camera ignored. Its <see cref="Screen"/> is itself.
+    /// </summary>
+    public Canvas Screen { get; }
+
+    /// <summary>The same canvas in world space, through the camera: the canvas <see cref="Game.Draw"/> gets.</summary>
+    public Canvas World => world;
+
+    // Whether the engine takes FILL and IMAGE lines ("draw").
+    internal bool Extended { get; set; }
+
+    private bool InScreenSpace => world != this;
+
+    /// <summary>A filled rectangle; a colour with alpha below 255 lets what lies below show through.</summary>
+    public void DrawRect(float x, float y, float width, float height, Color color, int layer = 0) =>
+        DrawRect(new Rect(x, y, width, height), color, layer);
+
+    /// <summary>A filled rectangle; a colour with alpha below 255 lets what lies below show through.</summary>
+    public void DrawRect(Rect rect, Color color, int layer = 0)
+    {
+        LineWriter output = world.Output();
+        if (world.Extended)
+        {
+            output.Begin(Protocol.Fill);
+            output.Field(layer);
+            output.Field(InScreenSpace ? ScreenSpace : WorldSpace);
+            WriteBox(output, rect);
+            WriteColor(output, color);
+            output.Field((int)color.A);
+            output.EndLine();
+        }
+        else if (color.A >= LeastVisibleAlpha)
+        {
+            output.Begin(Protocol.Rect);
+            WriteBox(output, InWorld(rect));
+            WriteColor(output, color);
+            output.EndLine();
+        }
+    }
+
+    /// <summary>
+    /// An image drawn over the box; see the overload that takes a <see cref="Rect"/>.
+    /// </summary>
+    /// <exception cref="ArgumentException">The path holds '|' or a line break.</exception>
+    /// <exception cref="ArgumentOutOfRangeException">The source rectangle's width or height is negative.</exception>
+    public void DrawSprite(string texture, float x, float y, float width, float height,
+                           bool flipX = false, bool flipY = false, Color? fallback = null,
+                           Color? tint = null, Rect? source = null, float rotation = 0f, Vector2? pivot = null,
+                           int layer = 0) =>
+        DrawSprite(texture, new Rect(x, y, width, height), flipX, flipY, fallback, tint, source, rotation, pivot, layer);
 
     /// <summary>
     /// An image stretched over the box. <paramref name="texture"/> is a PNG path relative
-    /// to the project directory, e.g. "assets/player.png". Flipping mirrors the image in
-    /// its box. If the image cannot be loaded the engine fills the box with
-    /// <paramref name="fallback"/> (magenta unless given) and warns once.
+    /// to the project directory, e.g. "assets/player.png". If the image cannot be loaded
+    /// the engine fills the box with <paramref name="fallback"/> (magenta unless given)
+    /// and warns once.
     /// </summary>
+    /// <param name="texture">The image file, relative to the project directory.</param>
+    /// <param name="box">Where the image goes, before the rotation.</param>
+    /// <param name="flipX">Mirrors the image left to right within its box (before the rotation).</param>
+    /// <param name="flipY">Mirrors the image top to bottom within its box.</param>
+    /// <param name="fallback">The box's colour when the image cannot be loaded; magenta unless given.</param>
+    /// <param name="tint">Multiplies every texel: white (the default) draws the image as it is,
+    /// <c>Color.White.WithAlpha(128)</c> half faded, <c>Color.Red</c> reddened.</param>
+    /// <param name="source">The part of the image to draw, in texels from its top-left, for sprite
+    /// sheets (rounded to whole texels); the whole image unless given.</param>
+    /// <param name="rotation">Degrees, clockwise on screen, about the pivot.</param>
+    /// <param name="pivot">The point the rotation turns about, from the box's top-left in the box's
+    /// units; the box's centre unless given.</param>
+    /// <param name="layer">The draw order: higher layers are drawn over lower ones.</param>
     /// <exception cref="ArgumentException">The path holds '|' or a line break.</exception>
-    public void DrawSprite(string texture, float x, float y, float width, float height,
-                           bool flipX = false, bool flipY = false, Color? fallback = null)
+    /// <exception cref="ArgumentOutOfRangeException">The source rectangle's width or height is negative.</exception>
+    public void DrawSprite(string texture, Rect box, bool flipX = false, bool flipY = false, Color? fallback = null,
+                           Color? tint = null, Rect? source = null, float rotation = 0f, Vector2? pivot = null,
+                           int layer = 0)
     {
         ArgumentNullException.ThrowIfNull(texture);
         if (texture.AsSpan().IndexOfAny("|\r\n") >= 0)
         {
             throw new ArgumentException($"Texture path '{texture}' must not contain '|' or line breaks.", nameof(texture));
         }
-        LineWriter output = Output();
-        Color color = fallback ?? Color.Magenta;
-        output.Begin(Protocol.Sprite);
-        output.Field(x);
-        output.Field(y);
-        output.Field(width);
-        output.Field(height);
-        output.Field(color.R);
-        output.Field(color.G);
-        output.Field(color.B);
-        output.Field(texture.AsSpan());
-        output.Field(flipX);
-        output.Field(flipY);
-        output.EndLine();
+        if (source is Rect given && (given.Width < 0 || given.Height < 0))
+        {
+            throw new ArgumentOutOfRangeException(nameof(source), given, "A source rectangle's width and height must not be negative.");
+        }
+        LineWriter output = world.Output();
+        Color fallbackColor = fallback ?? Color.Magenta;
+        Color tintColor = tint ?? Color.White;
+        if (world.Extended)
+        {
+            Rect part = source ?? default;
+            Vector2 turnAbout = pivot ?? new Vector2(box.Width * 0.5f, box.Height * 0.5f);
+            output.Begin(Protocol.Image);
+            output.Field(layer);
+            output.Field(InScreenSpace ? ScreenSpace : WorldSpace);
+            WriteBox(output, box);
+            WriteColor(output, tintColor);
+            output.Field((int)tintColor.A);
+            WriteColor(output, fallbackColor);
+            output.Field(Texels(part.X));
+            output.Field(Texels(part.Y));
+            output.Field(Texels(part.Width));
+            output.Field(Texels(part.Height));
+            output.Field(rotation);
+            output.Field(turnAbout.X);
+            output.Field(turnAbout.Y);
+            output.Field((flipX ? 1 : 0) | (flipY ? 2 : 0));
+            output.Field(texture.AsSpan());
+            output.EndLine();
+        }
+        else if (tintColor.A >= LeastVisibleAlpha)
+        {
+            output.Begin(Protocol.Sprite);
+            WriteBox(output, InWorld(box));
+            WriteColor(output, fallbackColor);
+            output.Field(texture.AsSpan());
+            output.Field(flipX);
+            output.Field(flipY);
+            output.EndLine();
+        }
     }
-
-    /// <summary>An image stretched over the box; see the other overload.</summary>
-    public void DrawSprite(string texture, Rect rect, bool flipX = false, bool flipY = false, Color? fallback = null) =>
-        DrawSprite(texture, rect.X, rect.Y, rect.Width, rect.Height, flipX, flipY, fallback);
 
     /// <summary>An outline two pixels wide (its inside left as it is), drawn above everything else, for debugging.</summary>
     public void DrawOutline(float x, float y, float width, float height, Color color) =>
-        WriteBox(Protocol.DebugRect, x, y, width, height, color);
+        DrawOutline(new Rect(x, y, width, height), color);
 
     /// <summary>An outline two pixels wide (its inside left as it is), drawn above everything else, for debugging.</summary>
-    public void DrawOutline(Rect rect, Color color) => DrawOutline(rect.X, rect.Y, rect.Width, rect.Height, color);
+    public void DrawOutline(Rect rect, Color color)
+    {
+        // Outlines are always sent in world units.
+        LineWriter output = world.Output();
+        output.Begin(Protocol.DebugRect);
+        WriteBox(output, InWorld(rect));
+        WriteColor(output, color);
+        output.EndLine();
+    }
 
     internal void Attach(LineWriter lineWriter)
     {
@@ -71,19 +187,26 @@ public sealed class Canvas
         ownerThread = Environment.CurrentManagedThreadId;
     }
 
-    private void WriteBox(ReadOnlySpan<byte> tag, float x, float y, float width, float height, Color color)
+    private Rect InWorld(Rect box) => InScreenSpace ? camera.ScreenToWorld(box) : box;
+
+    private static void WriteBox(LineWriter output, Rect box)
     {
-        LineWriter output = Output();
-        output.Begin(tag);
-        output.Field(x);
-        output.Field(y);
-        output.Field(width);
-        output.Field(height);
+        output.Field(box.X);
+        output.Field(box.Y);
+        output.Field(box.Width);
+        output.Field(box.Height);
+    }
+
+    private static void WriteColor(LineWriter output, Color color)
+    {
         output.Field(color.R);
         output.Field(color.G);
         output.Field(color.B);
-        output.EndLine();
     }
+
+    // Nearest whole texel; NaN and what no int can hold count as 0.
+    private static int Texels(float value) =>
+        value is >= -2147483648f and < 2147483648f ? (int)MathF.Round(value) : 0;
 
     private LineWriter Output()
     {

@@ -16,7 +16,7 @@ internal static class FrameLine
     {
         dt = 0f;
         Span<Range> fields = stackalloc Range[5];
-        int count = SplitFields(line, fields);
+        int count = Protocol.SplitFields(line, fields);
         if (count < 5 || !line[fields[0]].SequenceEqual(Protocol.Frame))
         {
             return false;
@@ -31,26 +31,6 @@ internal static class FrameLine
         wellFormed &= ReadMouse(line[fields[3]], input);
         wellFormed &= ReadList(line[fields[4]], input.SetMouseButtonDown);
         return wellFormed;
-    }
-
-    // Cuts the line at '|' into at most fields.Length pieces; the last piece keeps
-    // any further separators.
-    private static int SplitFields(ReadOnlySpan<byte> line, Span<Range> fields)
-    {
-        int count = 0;
-        int start = 0;
-        while (count < fields.Length - 1)
-        {
-            int separator = line[start..].IndexOf(Protocol.Separator);
-            if (separator < 0)
-            {
-                break;
-            }
-            fields[count++] = new Range(start, start + separator);
-            start += separator + 1;
-        }
-        fields[count++] = new Range(start, line.Length);
-        return count;
     }
 
     private static bool ReadList(ReadOnlySpan<byte> list, Action<int> setDown)

@@ -8,7 +8,8 @@ namespace Marrowvane;
 /// The base of a game's main class (the "mainClass" of project.json). The engine creates
 /// it with its public parameterless constructor, calls <see cref="Start"/> once, and then
 /// every frame: <see cref="FixedUpdate"/> zero or more times, <see cref="Update"/> once,
-/// <see cref="Draw"/> once, and <see cref="OnCollisionBegin"/> for new contacts. Each call
+/// <see cref="Draw"/> once, then <see cref="OnCollisionBegin"/> for new contacts and
+/// <see cref="OnCollisionEnd"/> for contacts that ended. Each call
 /// goes to the game first and then to its current <see cref="Scene"/>, if it has scenes.
 /// An exception thrown by any of them is reported on the engine's console and the game
 /// goes on with the next call.
@@ -17,8 +18,15 @@ public abstract class Game
 {
     private readonly List<Scene> scenes = new();
     private Scene? pendingScene;
+    private volatile bool quitRequested;
 
-    /// <summary>Keyboard and mouse for this frame.</summary>
+    /// <summary>Creates the game; the engine does this with the main class's parameterless constructor.</summary>
+    protected Game()
+    {
+        Canvas = new Canvas(Camera);
+    }
+
+    /// <summary>Keyboard, mouse, window and gamepads for this frame.</summary>
     public Input Input { get; } = new();
 
     /// <summary>The camera; its start position is the project's "x" and "y".</summary>
@@ -31,9 +39,9 @@ public abstract class Game
     public ColliderList Colliders { get; } = new();
 
     // The one canvas, handed to every Draw.
-    internal Canvas Canvas { get; } = new();
+    internal Canvas Canvas { get; }
 
-    /// <summary>When true, every collider is drawn as a green outline.</summary>
+    /// <summary>When true, every collider is drawn as a green outline, on top of everything.</summary>
     public bool ShowColliders { get; set; }
 
     /// <summary>The project directory (also the working directory).</summary>
@@ -45,7 +53,7 @@ public abstract class Game
     /// <summary>The time step of <see cref="FixedUpdate"/>, in seconds.</summary>
     public float FixedDeltaTime { get; internal set; } = 1f / 60f;
 
-    /// <summary>Seconds of game time since <see cref="Start"/>: the sum of all frame time steps.</summary>
+    /// <summary>Seconds of game time since <see cref="Start"/>: the sum of all frame time steps (a double, so it keeps its precision over long runs).</summary>
     public double Time { get; internal set; }
 
     /// <summary>Frames run so far; 1 during the first frame.</summary>
@@ -85,6 +93,14 @@ public abstract class Game
     /// once from each side: (player, coin) and (coin, player).
     /// </summary>
     public virtual void OnCollisionBegin(int id, int otherId)
+    {
+    }
+
+    /// <summary>
+    /// Called at the end of a frame for each pair of colliders that stopped overlapping
+    /// (or of which one was not added this frame), once from each side.
+    /// </summary>
+    public virtual void OnCollisionEnd(int id, int otherId)
     {
     }
 
@@ -134,6 +150,15 @@ public abstract class Game
 
     /// <summary>The scene with this name, or null.</summary>
     public Scene? FindScene(string name) => scenes.FirstOrDefault(s => s.Name == name);
+
+    /// <summary>
+    /// Ends the run as if the player had closed the window: the engine shows this frame,
+    /// then shuts the game down (<see cref="Stop"/> is called). Safe from any thread.
+    /// An engine that cannot end the run on request ignores it, with one warning.
+    /// </summary>
+    public void Quit() => quitRequested = true;
+
+    internal bool QuitRequested => quitRequested;
 
     internal bool HasPendingScene => pendingScene != null;
 

@@ -3,10 +3,10 @@ using System.Linq;
 
 namespace Marrowvane;
 
-// Drives one game for the script host: start, one frame per FRAME line, stop.
-// Everything the game produces goes into the frame's LineWriter; the caller adds
-// the protocol words and flushes. Every call into game code is guarded: an
-// exception is reported and the next call goes ahead.
+// Drives one game for the script host: start, the event lines of a frame, one
+// frame per FRAME line, stop. Everything the game produces goes into the frame's
+// LineWriter; the caller adds the protocol words and flushes. Every call into game
+// code is guarded: an exception is reported and the next call goes ahead.
 internal sealed class GameRunner
 {
     // A scene whose Enter switches again is followed this many times in a row at most.
@@ -19,6 +19,7 @@ internal sealed class GameRunner
     private readonly FixedStepAccumulator accumulator;
     private readonly CollisionTracker tracker = new();
     private bool warnedMalformedFrame;
+    private bool quitHandled;
     private bool stopped;
 
     public GameRunner(Game game, GameSettings settings, LineWriter writer)
@@ -33,6 +34,7 @@ internal sealed class GameRunner
         game.Camera.Y = settings.CameraY;
         game.Camera.ViewWidth = settings.ViewWidth;
         game.Camera.ViewHeight = settings.ViewHeight;
+        game.Input.SetWindowSize((int)settings.ViewWidth, (int)settings.ViewHeight);
         game.Log.Attach(writer);
         game.Canvas.Attach(writer);
         game.Colliders.Attach();
@@ -41,6 +43,16 @@ internal sealed class GameRunner
     public bool Started { get; private set; }
 
     public Game Game => game;
+
+    // What the engine agreed to; None speaks version 1.
+    public ProtocolExtensions Extensions { get; private set; }
+
+    public void Agree(ProtocolExtensions extensions)
+    {
+        Extensions = extensions;
+        game.Input.ReportsEvents = (extensions & ProtocolExtensions.Input) != 0;
+        game.Canvas.Extended = (extensions & ProtocolExtensions.Draw) != 0;
+    }
 
     public void Start()
     {
@@ -55,11 +67,25 @@ internal sealed class GameRunner
         game.Log.Drain();
     }
 
+    // An input or gamepad line of the next frame; false when it is none of an
+    // agreed extension or cannot be read.
+    public bool TryEvent(ReadOnlySpan<byte> line)
+    {
+        if ((Extensions & (ProtocolExtensions.Input | ProtocolExtensions.Gamepad)) == 0)
+        {
+            return false;
+        }
+        game.Input.BeginFrame();
+        return EventLine.TryApply(line, game.Input, Extensions);
+    }
+
     // One frame from the engine's FRAME line.
     public void Frame(ReadOnlySpan<byte> frameLine)
     {
         game.Input.BeginFrame();
-        if (!FrameLine.TryRead(frameLine, game.Input, out float dt) && !warnedMalformedFrame)
+        bool readable = FrameLine.TryRead(frameLine, game.Input, out float dt);
+        game.Input.EndFrame();
+        if (!readable && !warnedMalformedFrame)
         {
             warnedMalformedFrame = true;
             game.Log.Warn($"Unreadable parts of a FRAME line were taken as zero or empty: {System.Text.Encoding.UTF8.GetString(frameLine)}");
@@ -67,8 +93,7 @@ internal sealed class GameRunner
         Frame(dt);
     }
 
-    // One frame with the input already set.
-    public void Frame(float dt)
+    private void Frame(float dt)
     {
         Start();
         game.FrameCount++;
@@ -111,11 +136,11 @@ internal sealed class GameRunner
         game.Log.Drain();
     }
 
-    // Colliders and collision events, collider outlines, the camera.
+    // Colliders and collision events, collider outlines, the camera, a quit request.
     private void FinishFrame()
     {
         ColliderList colliders = game.Colliders;
-        var events = tracker.Update(colliders);
+        tracker.Update(colliders);
         foreach (Collider collider in colliders)
         {
             Rect box = collider.Box;
@@ -131,23 +156,18 @@ internal sealed class GameRunner
                 game.Canvas.DrawOutline(box, OutlineColor);
             }
         }
-        if (events.Count > 0)
+        // Handlers may add colliders, and the tracker reuses its lists.
+        var began = tracker.Began.Count > 0 ? tracker.Began.ToArray() : null;
+        var ended = tracker.Ended.Count > 0 ? tracker.Ended.ToArray() : null;
+        if (began != null)
         {
-            var pairs = events.ToArray(); // handlers may add colliders; the list is reused
-            Call(game, "OnCollisionBegin", (game, pairs), static s =>
-            {
-                foreach (var (id, otherId) in s.pairs)
-                {
-                    s.game.OnCollisionBegin(id, otherId);
-                }
-            });
-            CallScene("OnCollisionBegin", pairs, static (scene, p) =>
-            {
-                foreach (var (id, otherId) in p)
-                {
-                    scene.OnCollisionBegin(id, otherId);
-                }
-            });
+            Call(game, "OnCollisionBegin", (game, began), static s => Report(s.began, s.game.OnCollisionBegin));
+            CallScene("OnCollisionBegin", began, static (scene, pairs) => Report(pairs, scene.OnCollisionBegin));
+        }
+        if (ended != null)
+        {
+            Call(game, "OnCollisionEnd", (game, ended), static s => Report(s.ended, s.game.OnCollisionEnd));
+            CallScene("OnCollisionEnd", ended, static (scene, pairs) => Report(pairs, scene.OnCollisionEnd));
         }
 
         Camera camera = game.Camera;
@@ -158,7 +178,34 @@ internal sealed class GameRunner
         writer.Field(camera.ViewWidth);
         writer.Field(camera.ViewHeight);
         writer.EndLine();
+        HandleQuit();
         game.Log.Drain();
+    }
+
+    private static void Report((int Id, int OtherId)[] pairs, Action<int, int> handler)
+    {
+        foreach (var (id, otherId) in pairs)
+        {
+            handler(id, otherId);
+        }
+    }
+
+    // Once per run: QUIT to an engine that agreed to it, else one warning.
+    private void HandleQuit()
+    {
+        if (!game.QuitRequested || quitHandled)
+        {
+            return;
+        }
+        quitHandled = true;
+        if ((Extensions & ProtocolExtensions.Quit) != 0)
+        {
+            writer.Word(Protocol.Quit);
+        }
+        else
+        {
+            game.Log.Warn("Quit was asked for, but this engine cannot end the run on request; close the window instead.");
+        }
     }
 
     private void EnterStartScene()

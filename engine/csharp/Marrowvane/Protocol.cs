@@ -3,10 +3,10 @@ using System;
 namespace Marrowvane;
 
 // Every word of the line protocol between the engine and the script host, as the
-// UTF-8 bytes on the wire; the grammar is written down once, at the top of the
-// engine's engine/src/script/ScriptProtocol.h. The names are the wire's own:
-// DebugRect is "DEBUG_RECT". A data line is its tag, then each field after a
-// Separator; LineWriter.Begin takes the tag and Field adds the separators.
+// UTF-8 bytes on the wire; the grammar is written down once, in docs/protocol.md.
+// The names are the wire's own: DebugRect is "DEBUG_RECT". A data line is its
+// tag, then each field after a Separator; LineWriter.Begin takes the tag and
+// Field adds the separators.
 internal static class Protocol
 {
     public const byte Separator = (byte)'|';
@@ -15,6 +15,27 @@ internal static class Protocol
     public static ReadOnlySpan<byte> Start => "START"u8;
     public static ReadOnlySpan<byte> Frame => "FRAME"u8;
     public static ReadOnlySpan<byte> Shutdown => "SHUTDOWN"u8;
+
+    // Engine to script host, extension "input": the frame's events, before FRAME.
+    public static ReadOnlySpan<byte> KeyDown => "KEY_DOWN"u8;
+    public static ReadOnlySpan<byte> KeyRepeat => "KEY_REPEAT"u8;
+    public static ReadOnlySpan<byte> KeyUp => "KEY_UP"u8;
+    public static ReadOnlySpan<byte> ButtonDown => "BUTTON_DOWN"u8;
+    public static ReadOnlySpan<byte> ButtonUp => "BUTTON_UP"u8;
+    public static ReadOnlySpan<byte> Wheel => "WHEEL"u8;
+    public static ReadOnlySpan<byte> Text => "TEXT"u8;
+    public static ReadOnlySpan<byte> MouseEnter => "MOUSE_ENTER"u8;
+    public static ReadOnlySpan<byte> MouseLeave => "MOUSE_LEAVE"u8;
+    public static ReadOnlySpan<byte> FocusGained => "FOCUS_GAINED"u8;
+    public static ReadOnlySpan<byte> FocusLost => "FOCUS_LOST"u8;
+    public static ReadOnlySpan<byte> Resize => "RESIZE"u8;
+
+    // Engine to script host, extension "gamepad": after the input events, before FRAME.
+    public static ReadOnlySpan<byte> PadAdded => "PAD_ADDED"u8;
+    public static ReadOnlySpan<byte> PadRemoved => "PAD_REMOVED"u8;
+    public static ReadOnlySpan<byte> PadDown => "PAD_DOWN"u8;
+    public static ReadOnlySpan<byte> PadUp => "PAD_UP"u8;
+    public static ReadOnlySpan<byte> Pad => "PAD"u8;
 
     // Script host to engine: whole-line words.
     public static ReadOnlySpan<byte> Ready => "READY"u8;
@@ -30,12 +51,61 @@ internal static class Protocol
     public static ReadOnlySpan<byte> Collider => "COLLIDER"u8;
     public static ReadOnlySpan<byte> DebugRect => "DEBUG_RECT"u8;
 
+    // Script host to engine, extensions "draw" and "quit".
+    public static ReadOnlySpan<byte> Fill => "FILL"u8;
+    public static ReadOnlySpan<byte> Image => "IMAGE"u8;
+    public static ReadOnlySpan<byte> Quit => "QUIT"u8;
+
+    // Both ways, once: the host's offer before READY, the engine's answer before START.
+    public static ReadOnlySpan<byte> Extensions => "EXTENSIONS"u8;
+
+    // Every extension this host speaks, as the offer names them.
+    public static ReadOnlySpan<byte> OfferedExtensions => "input,gamepad,draw,quit"u8;
+
     // The level field of a LOG line, and the flips of a SPRITE line.
     public static ReadOnlySpan<byte> LogInfo => "Info"u8;
     public static ReadOnlySpan<byte> LogWarn => "Warn"u8;
     public static ReadOnlySpan<byte> LogError => "Error"u8;
     public static ReadOnlySpan<byte> True => "true"u8;
     public static ReadOnlySpan<byte> False => "false"u8;
+
+    // Cuts the line at '|' into at most fields.Length pieces; the last piece keeps
+    // any further separators.
+    public static int SplitFields(ReadOnlySpan<byte> line, Span<Range> fields)
+    {
+        int count = 0;
+        int start = 0;
+        while (count < fields.Length - 1)
+        {
+            int separator = line[start..].IndexOf(Protocol.Separator);
+            if (separator < 0)
+            {
+                break;
+            }
+            fields[count++] = new Range(start, start + separator);
+            start += separator + 1;
+        }
+        fields[count++] = new Range(start, line.Length);
+        return count;
+    }
+
+    // The extensions a comma-separated list names; unknown names are ignored.
+    public static ProtocolExtensions ParseExtensions(ReadOnlySpan<byte> list)
+    {
+        var named = ProtocolExtensions.None;
+        while (!list.IsEmpty)
+        {
+            int comma = list.IndexOf((byte)',');
+            ReadOnlySpan<byte> name = comma < 0 ? list : list[..comma];
+            named |= name.SequenceEqual("input"u8) ? ProtocolExtensions.Input
+                : name.SequenceEqual("gamepad"u8) ? ProtocolExtensions.Gamepad
+                : name.SequenceEqual("draw"u8) ? ProtocolExtensions.Draw
+                : name.SequenceEqual("quit"u8) ? ProtocolExtensions.Quit
+                : ProtocolExtensions.None;
+            list = comma < 0 ? default : list[(comma + 1)..];
+        }
+        return named;
+    }
 
     // Whether line is a data line of tag: the tag, then a separator.
     public static bool IsDataLine(ReadOnlySpan<byte> line, ReadOnlySpan<byte> tag) =>

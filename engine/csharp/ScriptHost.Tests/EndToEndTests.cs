@@ -59,8 +59,33 @@ public sealed class EndToEndTests : IDisposable
         return read.Result ?? throw new EndOfStreamException("script host output ended; stderr: " + host.StandardError.ReadToEnd());
     }
 
-    private List<string> Frame(string keys)
+    private void Send(string line)
     {
+        host.StandardInput.WriteLine(line);
+        host.StandardInput.Flush();
+    }
+
+    // Starts the game, with the engine's answer to the offer first when given.
+    private void Start(string? answer = null)
+    {
+        Assert.Equal(Harness.Offer, ReadLine());
+        Assert.Equal("READY", ReadLine());
+        if (answer != null)
+        {
+            Send(answer);
+        }
+        Send("START");
+        Assert.Equal("LOG|Info|Arrow keys, WASD or a gamepad move, F1 shows the colliders, Escape quits. Collect every coin!", ReadLine());
+        Assert.Equal("STARTED", ReadLine());
+    }
+
+    // One frame's answer, after the frame's event lines.
+    private List<string> Frame(string keys, params string[] events)
+    {
+        foreach (string line in events)
+        {
+            host.StandardInput.WriteLine(line);
+        }
         host.StandardInput.WriteLine($"FRAME|0.0166667|{keys}|640,360|");
         host.StandardInput.Flush();
         var lines = new List<string>();
@@ -77,11 +102,7 @@ public sealed class EndToEndTests : IDisposable
     [Fact]
     public void BasicGamePlaysFramesAndShutsDown()
     {
-        Assert.Equal("READY", ReadLine());
-        host.StandardInput.WriteLine("START");
-        host.StandardInput.Flush();
-        Assert.Equal("LOG|Info|Arrow keys or WASD move, F1 shows the colliders. Collect every coin!", ReadLine());
-        Assert.Equal("STARTED", ReadLine());
+        Start();
 
         var frames = new List<List<string>>();
         for (int i = 0; i < 60; i++)
@@ -93,7 +114,7 @@ public sealed class EndToEndTests : IDisposable
         Assert.All(frames, f =>
         {
             Assert.Contains(f, l => l.StartsWith("CAMERA|"));
-            Assert.Contains(f, l => l.StartsWith("SPRITE|") && l.Contains("assets/coin.png"));
+            Assert.Contains(f, l => l.StartsWith("SPRITE|") && l.Contains("assets/coin_spin.png"));
             Assert.Contains(f, l => l.StartsWith("RECT|"));
             Assert.Contains(f, l => l.StartsWith("COLLIDER|1|"));
             Assert.DoesNotContain(f, l => l.StartsWith("ERROR|"));
@@ -106,8 +127,36 @@ public sealed class EndToEndTests : IDisposable
         Assert.DoesNotContain(frames[9], l => l.StartsWith("DEBUG_RECT|"));
         Assert.Contains(frames[10], l => l.StartsWith("DEBUG_RECT|"));
 
-        host.StandardInput.WriteLine("SHUTDOWN");
-        host.StandardInput.Flush();
+        Send("SHUTDOWN");
+        Assert.True(host.WaitForExit((int)Patience.TotalMilliseconds));
+        Assert.Equal(0, host.ExitCode);
+    }
+
+    // An engine that agreed to every extension: the stick walks the player, the
+    // score bar is drawn on its layer in screen space, the coins from the sheet,
+    // and Escape (tapped within one frame) ends the run.
+    [Fact]
+    public void BasicGameSpeaksEveryExtension()
+    {
+        Start("EXTENSIONS|input,gamepad,draw,quit");
+        var first = Frame("", "PAD_ADDED|0|Virtual Pad", "PAD|0|1|0|0|0|0|0");
+        List<string> last = first;
+        for (int i = 0; i < 20; i++)
+        {
+            last = Frame("", "PAD|0|1|0|0|0|0|0");
+        }
+        Assert.All(new[] { first, last }, f =>
+        {
+            Assert.DoesNotContain(f, l => l.StartsWith("RECT|") || l.StartsWith("SPRITE|") || l.StartsWith("ERROR|"));
+            Assert.Contains(f, l => l.StartsWith("FILL|10|1|16|16|"));
+            Assert.Contains(f, l => l.StartsWith("IMAGE|0|0|") && l.EndsWith("|assets/coin_spin.png") && l.Contains("|16|16|0|"));
+        });
+        float X(List<string> f) => float.Parse(f.Single(l => l.EndsWith("|assets/player.png")).Split('|')[3], CultureInfo.InvariantCulture);
+        Assert.True(X(last) > X(first) + 50, "the stick walks the player right");
+
+        var quitting = Frame("", "KEY_DOWN|27", "KEY_UP|27");
+        Assert.Equal("QUIT", quitting[^1]);
+        Send("SHUTDOWN");
         Assert.True(host.WaitForExit((int)Patience.TotalMilliseconds));
         Assert.Equal(0, host.ExitCode);
     }
@@ -129,6 +178,7 @@ public sealed class EndToEndTests : IDisposable
     [Fact]
     public void EndOfInputEndsTheHost()
     {
+        Assert.Equal(Harness.Offer, ReadLine());
         Assert.Equal("READY", ReadLine());
         host.StandardInput.Close();
         Assert.True(host.WaitForExit((int)Patience.TotalMilliseconds));

@@ -11,16 +11,21 @@ namespace Marrowvane.Tests;
 // host session over in-memory stdin and stdout.
 internal static class Harness
 {
+    // The script host's first line once the game is loaded.
+    public const string Offer = "EXTENSIONS|input,gamepad,draw,quit";
+
     public static string TestAssembly => typeof(Harness).Assembly.Location;
 
     public static string SourceDirectory =>
         Path.GetFullPath(Path.Combine(AppContext.BaseDirectory, "../../../../../.."));
 
-    public static (GameRunner Runner, Func<List<string>> TakeLines) Runner(Game game, string startScene = "", float fixedDt = 1f / 60f)
+    public static (GameRunner Runner, Func<List<string>> TakeLines) Runner(
+        Game game, string startScene = "", float fixedDt = 1f / 60f, ProtocolExtensions agreed = ProtocolExtensions.None)
     {
         var output = new MemoryStream();
         var writer = new LineWriter(output);
         var runner = new GameRunner(game, new GameSettings(".", startScene, fixedDt, 0, 0), writer);
+        runner.Agree(agreed);
         return (runner, () =>
         {
             writer.Flush();
@@ -30,16 +35,33 @@ internal static class Harness
         });
     }
 
+    // Every line of one frame: the engine's event lines, then its FRAME line.
+    public static void Frame(GameRunner runner, params string[] lines)
+    {
+        foreach (string line in lines.SkipLast(1))
+        {
+            Assert.True(runner.TryEvent(Encoding.UTF8.GetBytes(line)), line);
+        }
+        runner.Frame(Encoding.UTF8.GetBytes(lines[^1]));
+    }
+
     // The session's exit code and every line it wrote.
     public static (int ExitCode, List<string> Lines) Session(string[] args, params string[] engineLines) =>
         Session(args, null, engineLines);
 
     public static (int ExitCode, List<string> Lines) Session(string[] args, Action<Logger>? redirectConsole, params string[] engineLines)
     {
+        var (exitCode, bytes) = SessionBytes(args, redirectConsole, engineLines);
+        return (exitCode, Lines(bytes));
+    }
+
+    // The session's exit code and its output exactly as written.
+    public static (int ExitCode, byte[] Output) SessionBytes(string[] args, Action<Logger>? redirectConsole, params string[] engineLines)
+    {
         var input = new MemoryStream(Encoding.UTF8.GetBytes(string.Concat(engineLines.Select(l => l + "\n"))));
         var output = new MemoryStream();
         int exitCode = ScriptHostSession.Run(args, input, output, redirectConsole);
-        return (exitCode, Lines(output.ToArray()));
+        return (exitCode, output.ToArray());
     }
 
     public static string[] Args(string mainClass, string startScene = "", string assembly = "") =>

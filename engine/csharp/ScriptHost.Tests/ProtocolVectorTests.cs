@@ -3,11 +3,15 @@ using System.Collections.Generic;
 using System.Globalization;
 using System.IO;
 using System.Linq;
+using System.Numerics;
 using System.Text;
 
 namespace Marrowvane.Tests;
 
-// The cases of engine/csharp/protocol-vectors.txt, which the engine's tests share.
+// The cases of engine/csharp/protocol-vectors.txt, which the engine's tests share:
+// every line the script host writes is the one its values give, through the code
+// a game calls; every line the engine writes reads back to its values. A kind this
+// side does not know is skipped, so sections may arrive in any order.
 public class ProtocolVectorTests
 {
     public static IEnumerable<object[]> Cases() =>
@@ -23,26 +27,53 @@ public class ProtocolVectorTests
     [MemberData(nameof(Cases))]
     public void LinesMatchTheirValues(string kind, string values, string line)
     {
-        string[] v = values.Split(' ');
-        if (kind == "FRAME")
+        string[] v = values == "-" ? Array.Empty<string>() : values.Split(' ');
+        switch (kind)
         {
-            var input = new Input();
-            input.BeginFrame();
-            Assert.True(FrameLine.TryRead(Encoding.UTF8.GetBytes(line), input, out float dt));
-            Assert.Equal(F(v[0]), dt);
-            foreach (string key in v[1] == "-" ? Array.Empty<string>() : v[1].Split(','))
-            {
-                Assert.True(input.IsKeyDown(I(key)));
-            }
-            string[] mouse = v[2].Split(',');
-            Assert.Equal((I(mouse[0]), I(mouse[1])), (input.MouseX, input.MouseY));
-            foreach (string button in v[3] == "-" ? Array.Empty<string>() : v[3].Split(','))
-            {
-                Assert.True(input.IsMouseButtonDown((MouseButton)I(button)));
-            }
-            return;
+            case "FRAME":
+                CheckFrame(v, line);
+                break;
+            case "RECT" or "DEBUG_RECT" or "SPRITE" or "CAMERA" or "COLLIDER":
+                Assert.Equal(line, VersionOneLine(kind, v));
+                break;
+            case "FILL" or "IMAGE":
+                Assert.Equal(new[] { line }, Drawn(kind, v));
+                break;
+            case "QUIT":
+                Assert.Equal(line, QuitLine());
+                break;
+            case "EXTENSIONS":
+                Assert.Equal(line, Harness.Session(Harness.Args(typeof(RecordingGame).FullName!)).Lines[0]);
+                Assert.Equal(ProtocolExtensions.Input | ProtocolExtensions.Gamepad | ProtocolExtensions.Draw | ProtocolExtensions.Quit,
+                             Protocol.ParseExtensions(Encoding.UTF8.GetBytes(v[0])));
+                break;
+            default:
+                CheckEvent(kind, v, line);
+                break;
         }
+    }
 
+    private static void CheckFrame(string[] v, string line)
+    {
+        var input = new Input();
+        input.BeginFrame();
+        Assert.True(FrameLine.TryRead(Encoding.UTF8.GetBytes(line), input, out float dt));
+        Assert.Equal(F(v[0]), dt);
+        foreach (string key in v[1] == "-" ? Array.Empty<string>() : v[1].Split(','))
+        {
+            Assert.True(input.IsKeyDown(I(key)));
+        }
+        string[] mouse = v[2].Split(',');
+        Assert.Equal((I(mouse[0]), I(mouse[1])), (input.MouseX, input.MouseY));
+        foreach (string button in v[3] == "-" ? Array.Empty<string>() : v[3].Split(','))
+        {
+            Assert.True(input.IsMouseButtonDown((MouseButton)I(button)));
+        }
+    }
+
+    // The lines of version 1, composed field by field as the host composes them.
+    private static string VersionOneLine(string kind, string[] v)
+    {
         var writer = new LineWriter(new MemoryStream());
         writer.Begin(Encoding.ASCII.GetBytes(kind));
         int at = 0;
@@ -50,7 +81,7 @@ public class ProtocolVectorTests
         {
             writer.Field(I(v[at++]));
         }
-        int floats = kind == "COLLIDER" ? 4 : kind == "CAMERA" ? 5 : 4;
+        int floats = kind == "CAMERA" ? 5 : 4;
         for (int i = 0; i < floats; i++)
         {
             writer.Field(F(v[at++]));
@@ -70,6 +101,90 @@ public class ProtocolVectorTests
             writer.Field(bool.Parse(v[^1]));
         }
         writer.EndLine();
-        Assert.Equal(line + "\n", Encoding.UTF8.GetString(writer.Pending));
+        return Encoding.UTF8.GetString(writer.Pending).TrimEnd('\n');
+    }
+
+    // FILL and IMAGE as the Canvas draws them with "draw" agreed.
+    private static List<string> Drawn(string kind, string[] v)
+    {
+        int layer = I(v[0]);
+        var box = new Rect(F(v[2]), F(v[3]), F(v[4]), F(v[5]));
+        var color = new Color(I(v[6]), I(v[7]), I(v[8]), I(v[9]));
+        var game = new DrawingVectorGame(canvas =>
+        {
+            Canvas target = v[1] == "1" ? canvas.Screen : canvas;
+            if (kind == "FILL")
+            {
+                target.DrawRect(box, color, layer);
+                return;
+            }
+            int flips = I(v[20]);
+            target.DrawSprite(string.Join(' ', v[21..]), box, flipX: (flips & 1) != 0, flipY: (flips & 2) != 0,
+                              fallback: new Color(I(v[10]), I(v[11]), I(v[12])), tint: color,
+                              source: new Rect(I(v[13]), I(v[14]), I(v[15]), I(v[16])), rotation: F(v[17]),
+                              pivot: new Vector2(F(v[18]), F(v[19])), layer: layer);
+        });
+        var (runner, take) = Harness.Runner(game, agreed: ProtocolExtensions.Draw);
+        runner.Frame("FRAME|0||0,0|"u8);
+        return take().Where(l => !l.StartsWith("CAMERA|")).ToList();
+    }
+
+    private static string QuitLine()
+    {
+        var game = new RecordingGame();
+        var (runner, take) = Harness.Runner(game, agreed: ProtocolExtensions.Quit);
+        game.Quit();
+        runner.Frame("FRAME|0||0,0|"u8);
+        return take().Last();
+    }
+
+    // The engine's event lines, read as the host reads them within one frame.
+    private static void CheckEvent(string kind, string[] v, string line)
+    {
+        var game = new RecordingGame();
+        var (runner, _) = Harness.Runner(game, agreed: ProtocolExtensions.Input | ProtocolExtensions.Gamepad);
+        Input input = game.Input;
+        string rest = string.Join(' ', v);
+        string[]? before = kind switch
+        {
+            "MOUSE_ENTER" => new[] { "MOUSE_LEAVE" },
+            "FOCUS_GAINED" => new[] { "FOCUS_LOST" },
+            "PAD_REMOVED" or "PAD_DOWN" or "PAD_UP" or "PAD" => new[] { $"PAD_ADDED|{v[0]}|Pad" },
+            "KEY_DOWN" or "KEY_UP" or "KEY_REPEAT" or "BUTTON_DOWN" or "BUTTON_UP" or "WHEEL" or "TEXT" or
+                "MOUSE_LEAVE" or "FOCUS_LOST" or "RESIZE" or "PAD_ADDED" => Array.Empty<string>(),
+            _ => null,
+        };
+        if (before == null)
+        {
+            return; // a kind this side does not know
+        }
+        Harness.Frame(runner, before.Append(line).Append("FRAME|0||0,0|").ToArray());
+        Gamepad? pad = v.Length > 0 && kind.StartsWith("PAD") ? input.Gamepads.FirstOrDefault(p => p.Id == I(v[0])) : null;
+        switch (kind)
+        {
+            case "KEY_DOWN": Assert.True(input.WasKeyPressed(I(v[0]))); break;
+            case "KEY_UP": Assert.True(input.WasKeyReleased(I(v[0]))); break;
+            case "KEY_REPEAT": Assert.True(input.WasKeyRepeated(I(v[0]))); break;
+            case "BUTTON_DOWN": Assert.True(input.WasMouseButtonPressed((MouseButton)I(v[0]))); break;
+            case "BUTTON_UP": Assert.True(input.WasMouseButtonReleased((MouseButton)I(v[0]))); break;
+            case "WHEEL": Assert.Equal((F(v[0]), F(v[1])), (input.WheelX, input.WheelY)); break;
+            case "TEXT": Assert.Equal(rest, input.Text); break;
+            case "MOUSE_ENTER" or "MOUSE_LEAVE": Assert.Equal(kind == "MOUSE_ENTER", input.IsMouseInWindow); break;
+            case "FOCUS_GAINED" or "FOCUS_LOST": Assert.Equal(kind == "FOCUS_GAINED", input.HasFocus); break;
+            case "RESIZE": Assert.Equal((I(v[0]), I(v[1])), (input.WindowWidth, input.WindowHeight)); break;
+            case "PAD_ADDED": Assert.Equal(string.Join(' ', v[1..]), pad!.Name); break;
+            case "PAD_REMOVED": Assert.Null(pad); break;
+            case "PAD_DOWN": Assert.True(pad!.WasButtonPressed((GamepadButton)I(v[1]))); break;
+            case "PAD_UP": Assert.True(pad!.WasButtonReleased((GamepadButton)I(v[1]))); break;
+            case "PAD":
+                Assert.Equal((new Vector2(F(v[1]), F(v[2])), new Vector2(F(v[3]), F(v[4])), F(v[5]), F(v[6])),
+                             (pad!.RawLeftStick, pad.RawRightStick, pad.RawLeftTrigger, pad.RawRightTrigger));
+                break;
+        }
+    }
+
+    private sealed class DrawingVectorGame(Action<Canvas> draw) : Game
+    {
+        public override void Draw(Canvas canvas) => draw(canvas);
     }
 }

@@ -14,7 +14,7 @@ public class SessionTests
         var (exitCode, lines) = Harness.Session(Harness.Args(typeof(DrawingGame).FullName!),
             "START", "FRAME|0.016||0,0|", "FRAME|0.016||0,0|", "SHUTDOWN", "FRAME|0.016||0,0|");
         Assert.Equal(0, exitCode);
-        Assert.Equal(new[] { "READY", "STARTED" }, lines.Take(2));
+        Assert.Equal(new[] { Harness.Offer, "READY", "STARTED" }, lines.Take(3));
         var frames = Harness.Frames(lines);
         Assert.Equal(2, frames.Count); // nothing after SHUTDOWN
         Assert.All(frames, f => Assert.Equal(new[] { "RECT", "SPRITE", "DEBUG_RECT", "CAMERA", "END_FRAME" },
@@ -27,7 +27,7 @@ public class SessionTests
     {
         var (exitCode, lines) = Harness.Session(Harness.Args(typeof(RecordingGame).FullName!), "START");
         Assert.Equal(0, exitCode);
-        Assert.Equal(new[] { "READY", "STARTED" }, lines);
+        Assert.Equal(new[] { Harness.Offer, "READY", "STARTED" }, lines);
     }
 
     [Fact]
@@ -66,8 +66,7 @@ public class SessionTests
     {
         var (exitCode, lines) = Harness.Session(Harness.Args(typeof(ThrowingStartGame).FullName!), "START", "FRAME|0||0,0|");
         Assert.Equal(0, exitCode);
-        Assert.Equal("READY", lines[0]);
-        Assert.Equal("ERROR|ThrowingStartGame.Start: System.ArgumentException: bad start", lines[1]);
+        Assert.Equal(new[] { Harness.Offer, "READY", "ERROR|ThrowingStartGame.Start: System.ArgumentException: bad start" }, lines.Take(3));
         Assert.Contains("STARTED", lines);
         Assert.Equal("END_FRAME", lines[^1]);
     }

@@ -15,6 +15,7 @@ public sealed class RecordingGame : Game
     public override void Update(float dt) => Calls.Add($"Update {dt}");
     public override void Draw(Canvas canvas) => Calls.Add("Draw");
     public override void OnCollisionBegin(int id, int otherId) => Calls.Add($"Collision {id} {otherId}");
+    public override void OnCollisionEnd(int id, int otherId) => Calls.Add($"End {id} {otherId}");
     public override void Stop() => Calls.Add("Stop");
 }
 
@@ -64,6 +65,17 @@ public sealed class DrawingGame : Game
     }
 }
 
+// Uses what the "draw" and "quit" extensions carry, so that a session shows
+// which of them the engine agreed to.
+public sealed class ExtendedGame : Game
+{
+    public override void Draw(Canvas canvas)
+    {
+        canvas.DrawRect(1, 2, 3, 4, new Color(10, 20, 30, 200), layer: 1);
+        Quit();
+    }
+}
+
 public sealed class ConsoleGame : Game
 {
     public override void Update(float dt)
@@ -96,6 +108,7 @@ public sealed class TrackingScene : Scene
 
     public override void Draw(Canvas canvas) => Calls.Add("Draw");
     public override void OnCollisionBegin(int id, int otherId) => Calls.Add($"Collision {id} {otherId}");
+    public override void OnCollisionEnd(int id, int otherId) => Calls.Add($"End {id} {otherId}");
 }
 
 // Adds scenes in Start as a game would; the test reaches them through Scenes.

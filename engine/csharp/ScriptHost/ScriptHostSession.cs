@@ -4,12 +4,15 @@ using System.Text;
 
 namespace Marrowvane.ScriptHost;
 
-// The script host's side of the line protocol. Engine to host: START, FRAME|...,
-// SHUTDOWN. Host to engine: READY once the game is loaded, STARTED after START,
-// and for each FRAME the frame's lines followed by END_FRAME. Each answer is
-// buffered and written with one flush. SHUTDOWN or the end of the input ends the
-// session with exit code 0; a game that cannot be loaded gives one ERROR line and
-// exit code 1 without READY.
+// The script host's side of the line protocol (docs/protocol.md). Once the game
+// is loaded: the offer EXTENSIONS|input,gamepad,draw,quit, then READY. The
+// engine's first line after that is its answer EXTENSIONS|<agreed>, or START from
+// an engine that agreed to nothing (version 1 from then on). Engine to host:
+// START, the event lines of agreed extensions, FRAME|..., SHUTDOWN. Host to engine:
+// STARTED after START, and for each FRAME the frame's lines followed by END_FRAME.
+// Each answer is buffered and written with one flush. SHUTDOWN or the end of the
+// input ends the session with exit code 0; a game that cannot be loaded gives one
+// ERROR line and exit code 1 without READY.
 internal static class ScriptHostSession
 {
     public const int ExitOk = 0;
@@ -30,6 +33,9 @@ internal static class ScriptHostSession
                 writer.Flush();
                 return ExitFailed;
             }
+            writer.Begin(Protocol.Extensions);
+            writer.FieldBytes(Protocol.OfferedExtensions);
+            writer.EndLine();
             writer.Word(Protocol.Ready);
             hostLog.Drain();
             writer.Flush();
@@ -74,6 +80,7 @@ internal static class ScriptHostSession
     private static void Serve(LineReader reader, GameRunner runner, LineWriter writer, Logger hostLog)
     {
         int skippedReported = 0;
+        bool answerAwaited = true;
         while (reader.TryReadLine(out ReadOnlySpan<byte> line))
         {
             if (reader.SkippedLines != skippedReported)
@@ -81,7 +88,13 @@ internal static class ScriptHostSession
                 skippedReported = reader.SkippedLines;
                 hostLog.Warn($"Skipped a line from the engine longer than {LineReader.MaxLineLength} bytes.");
             }
-            if (Protocol.IsDataLine(line, Protocol.Frame))
+            bool isAnswer = answerAwaited && Protocol.IsDataLine(line, Protocol.Extensions);
+            answerAwaited = false;
+            if (isAnswer)
+            {
+                runner.Agree(Protocol.ParseExtensions(line[(Protocol.Extensions.Length + 1)..]));
+            }
+            else if (Protocol.IsDataLine(line, Protocol.Frame))
             {
                 runner.Frame(line);
                 Answer(writer, hostLog, Protocol.EndFrame);
@@ -95,7 +108,7 @@ internal static class ScriptHostSession
             {
                 break;
             }
-            else if (!line.IsEmpty)
+            else if (!line.IsEmpty && !runner.TryEvent(line))
             {
                 hostLog.Warn($"Ignored a line from the engine: {Encoding.UTF8.GetString(line)}");
             }

@@ -3,8 +3,8 @@ using Marrowvane;
 
 namespace BasicGame;
 
-// Shown once every coin is collected: a burst of gold squares until Enter or
-// Space starts the level again.
+// Shown once every coin is collected: a burst of gold squares around a turning
+// coin until Enter, Space or a gamepad's A or Start starts the level again.
 public sealed class ClearedScene : Scene
 {
     private float time;
@@ -18,24 +18,28 @@ public sealed class ClearedScene : Scene
     public override void Update(float dt)
     {
         time += dt;
-        if (Input.WasKeyPressed(Keys.Enter) || Input.WasKeyPressed(Keys.Space))
+        Gamepad pad = Input.Gamepads.First;
+        if (Input.WasKeyPressed(Keys.Enter) || Input.WasKeyPressed(Keys.Space) ||
+            pad.WasButtonPressed(GamepadButton.A) || pad.WasButtonPressed(GamepadButton.Start))
         {
-            Game.SwitchScene("Play");
+            SwitchScene("Play");
         }
     }
 
     public override void Draw(Canvas canvas)
     {
-        Rect view = Camera.VisibleArea;
+        // In window pixels: centred in the window wherever the camera was left.
+        Canvas screen = canvas.Screen;
+        var view = new Rect(0, 0, Input.WindowWidth, Input.WindowHeight);
         for (int i = 0; i < 24; i++)
         {
             float angle = i * MathF.Tau / 24 + time;
             float radius = 60 + 40 * MathF.Sin(time * 3 + i);
             float size = 18 + 8 * MathF.Sin(time * 5 + i * 0.5f);
-            canvas.DrawRect(view.CenterX + MathF.Cos(angle) * radius * 3 - size / 2,
+            screen.DrawRect(view.CenterX + MathF.Cos(angle) * radius * 3 - size / 2,
                             view.CenterY + MathF.Sin(angle) * radius * 2 - size / 2,
                             size, size, Color.Yellow.Lerp(Color.White, 0.5f + 0.5f * MathF.Sin(time * 4 + i)));
         }
-        canvas.DrawSprite("assets/coin.png", view.CenterX - 48, view.CenterY - 48, 96, 96);
+        screen.DrawSprite("assets/coin.png", view.CenterX - 48, view.CenterY - 48, 96, 96, rotation: time * 90f, layer: 1);
     }
 }

@@ -3,14 +3,15 @@ using Marrowvane;
 namespace BasicGame;
 
 // The main class that project.json names. It owns what every scene shares: the
-// scenes themselves and the F1 switch for the collider outlines.
+// scenes themselves, the F1 switch for the collider outlines, and Escape (or a
+// gamepad's Back) to end the game.
 public sealed class MainGame : Game
 {
     public override void Start()
     {
         AddScene("Play", new PlayScene());
         AddScene("Cleared", new ClearedScene());
-        Log.Info("Arrow keys or WASD move, F1 shows the colliders. Collect every coin!");
+        Log.Info("Arrow keys, WASD or a gamepad move, F1 shows the colliders, Escape quits. Collect every coin!");
     }
 
     public override void Update(float dt)
@@ -18,6 +19,10 @@ public sealed class MainGame : Game
         if (Input.WasKeyPressed(Keys.F1))
         {
             ShowColliders = !ShowColliders;
+        }
+        if (Input.WasKeyPressed(Keys.Escape) || Input.Gamepads.First.WasButtonPressed(GamepadButton.Back))
+        {
+            Quit();
         }
     }
 }

@@ -5,15 +5,21 @@ using Marrowvane;
 namespace BasicGame;
 
 // The level: walk around, pick up every coin, and the game moves on to "Cleared".
+// The coins spin (frames of a sprite sheet); a collected one rises and fades out.
 public sealed class PlayScene : Scene
 {
     private const int FirstCoinId = 100;
+    private const string CoinSheet = "assets/coin_spin.png";
+    private const int SpinFrames = 8, FrameSize = 16; // the sheet: eight 16 x 16 frames in a row
+    private const float SpinFramesPerSecond = 10f;
+    private const float PopSeconds = 0.6f;
     private static readonly Color FloorLight = new(44, 48, 60);
     private static readonly Color WallEdge = new(24, 26, 34);
     private static readonly Color WallFace = new(92, 84, 120);
 
     private readonly Level level = new();
     private readonly List<Rect?> coins = new(); // null once collected, so ids stay put
+    private readonly List<(Rect Box, double Since)> pops = new(); // collected coins, fading out
     private Player player = null!;
     private int collected;
 
@@ -23,6 +29,7 @@ public sealed class PlayScene : Scene
     {
         player = new Player(level.PlayerStart);
         coins.Clear();
+        pops.Clear();
         foreach (Rect spot in level.CoinSpots)
         {
             coins.Add(new Rect(spot.X + 8, spot.Y + 8, 32, 32));
@@ -57,6 +64,7 @@ public sealed class PlayScene : Scene
         {
             return;
         }
+        pops.Add((coins[coin]!.Value, Time));
         coins[coin] = null;
         collected++;
         Log.Info($"Coin! {collected} of {coins.Count}");
@@ -74,16 +82,32 @@ public sealed class PlayScene : Scene
             canvas.DrawRect(wall, WallEdge);
             canvas.DrawRect(wall.X + 3, wall.Y + 3, wall.Width - 6, wall.Height - 6, WallFace);
         }
-        float bob = MathF.Sin((float)Game.Time * 4f) * 3f;
-        foreach (Rect? coin in coins)
+        DrawCoins(canvas);
+        player.Draw(canvas);
+        ScoreBar.Draw(canvas, collected, coins.Count);
+    }
+
+    private void DrawCoins(Canvas canvas)
+    {
+        float bob = MathF.Sin((float)Time * 4f) * 3f;
+        for (int i = 0; i < coins.Count; i++)
         {
-            if (coin is Rect box)
+            if (coins[i] is Rect box)
             {
-                canvas.DrawSprite("assets/coin.png", box.Offset(0, bob), fallback: Color.Yellow);
+                // Each coin a little ahead of the one before, so they do not spin in step.
+                int frame = (int)(Time * SpinFramesPerSecond + i) % SpinFrames;
+                canvas.DrawSprite(CoinSheet, box.Offset(0, bob), fallback: Color.Yellow,
+                                  source: new Rect(frame * FrameSize, 0, FrameSize, FrameSize));
             }
         }
-        player.Draw(canvas);
-        ScoreBar.Draw(canvas, Camera, collected, coins.Count);
+        pops.RemoveAll(pop => Time - pop.Since > PopSeconds);
+        foreach (var (box, since) in pops)
+        {
+            float age = (float)(Time - since) / PopSeconds; // 0 to 1
+            canvas.DrawSprite(CoinSheet, box.Offset(0, -40 * age), fallback: Color.Yellow,
+                              tint: Color.White.WithAlpha((int)(255 * (1 - age))),
+                              source: new Rect(0, 0, FrameSize, FrameSize));
+        }
     }
 
     // A checkerboard, only where the camera looks: the light squares are drawn,

@@ -1,10 +1,12 @@
 using System.Collections.Generic;
+using System.Numerics;
 using Marrowvane;
 
 namespace BasicGame;
 
-// Walks with the arrow keys or WASD and cannot pass through walls. The texture
-// faces right; it is mirrored while the player faces left.
+// Walks with the arrow keys, WASD, or the first gamepad's left stick or d-pad,
+// and cannot pass through walls. The texture faces right; it is mirrored while
+// the player faces left.
 public sealed class Player
 {
     public const int ColliderId = 1;
@@ -21,15 +23,19 @@ public sealed class Player
 
     public void Move(Input input, float dt, List<Rect> walls)
     {
-        float dx = input.Axis(Keys.Left, Keys.Right) + input.Axis(Keys.A, Keys.D);
-        float dy = input.Axis(Keys.Up, Keys.Down) + input.Axis(Keys.W, Keys.S);
-        dx = System.Math.Clamp(dx, -1, 1);
-        dy = System.Math.Clamp(dy, -1, 1);
-        if (dx != 0 && dy != 0)
+        Gamepad pad = input.Gamepads.First;
+        var direction = new Vector2(
+            input.Axis(Keys.Left, Keys.Right) + input.Axis(Keys.A, Keys.D) + Axis(pad, GamepadButton.DPadLeft, GamepadButton.DPadRight),
+            input.Axis(Keys.Up, Keys.Down) + input.Axis(Keys.W, Keys.S) + Axis(pad, GamepadButton.DPadUp, GamepadButton.DPadDown));
+        if (direction != Vector2.Zero)
         {
-            dx *= 0.7071f; // diagonals are no faster
-            dy *= 0.7071f;
+            direction = Vector2.Normalize(direction); // diagonals are no faster
         }
+        else
+        {
+            direction = pad.LeftStick; // already 0 to 1 past the dead zone: a light push walks slowly
+        }
+        float dx = direction.X, dy = direction.Y;
         if (dx != 0)
         {
             FacingLeft = dx < 0;
@@ -44,6 +50,9 @@ public sealed class Player
         var sprite = new Rect(Box.X - 9, Box.Y - 6, 48, 48);
         canvas.DrawSprite("assets/player.png", sprite, flipX: FacingLeft);
     }
+
+    private static int Axis(Gamepad pad, GamepadButton negative, GamepadButton positive) =>
+        (pad.IsButtonDown(positive) ? 1 : 0) - (pad.IsButtonDown(negative) ? 1 : 0);
 
     // Pushes the box back out of every wall it ran into along one axis.
     private static Rect Slide(Rect box, List<Rect> walls, bool horizontal, float direction)

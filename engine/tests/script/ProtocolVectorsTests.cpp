@@ -1,7 +1,9 @@
 // The shared protocol vectors (engine/csharp/protocol-vectors.txt), which the
 // C# tests read too: every data line the script host writes reads back to its
 // values here, and every FRAME line the engine composes is the one listed.
+#include "image/Surface.h"
 #include "platform/InputState.h"
+#include "script/ProtocolExtensions.h"
 #include "script/ScriptBridge.h"
 #include "script/ScriptProtocol.h"
 #include "script/ScriptTestSupport.h"
@@ -82,6 +84,85 @@ void SetHeld(const std::string& list, void (*set)(std::uint32_t, bool))
     }
 }
 
+// Lines of protocol version 2 that the script host writes.
+bool IsVersion2HostKind(const std::string& kind)
+{
+    return kind == "FILL" || kind == "IMAGE" || kind == "QUIT" || kind == "EXTENSIONS";
+}
+
+std::uint32_t Argb(const std::vector<std::string>& v, std::size_t first)
+{
+    return PackPixel(Color3{static_cast<std::uint8_t>(I(v[first])),
+                            static_cast<std::uint8_t>(I(v[first + 1])),
+                            static_cast<std::uint8_t>(I(v[first + 2]))},
+                     static_cast<std::uint8_t>(I(v[first + 3])));
+}
+
+// layer, space, x, y, w, h, r, g, b, a: the start of FILL and IMAGE.
+void ExpectPlacedBox(const DrawCommand& draw, const std::vector<std::string>& v)
+{
+    EXPECT_EQ(draw.layer, I(v[0]));
+    EXPECT_EQ(draw.space, I(v[1]) == 0 ? DrawSpace::World : DrawSpace::Screen);
+    EXPECT_EQ(draw.x, F(v[2]));
+    EXPECT_EQ(draw.y, F(v[3]));
+    EXPECT_EQ(draw.width, F(v[4]));
+    EXPECT_EQ(draw.height, F(v[5]));
+    EXPECT_EQ(draw.color, Argb(v, 6));
+}
+
+TEST(ProtocolVectors, EveryVersion2LineMeansItsValues)
+{
+    Testing::TemporaryDirectory project;
+    for (const Vector& vector : ReadVectors())
+    {
+        if (!IsVersion2HostKind(vector.kind))
+        {
+            continue;
+        }
+        SCOPED_TRACE(vector.line);
+        const auto& v = vector.values;
+        if (vector.kind == "EXTENSIONS")
+        {
+            // The script host's offer, and the engine's answer in the same form.
+            EXPECT_EQ(std::string(ProtocolTag::kExtensions) + FormatExtensionList(ParseExtensionList(v[0])),
+                      vector.line);
+            continue;
+        }
+        ScriptBridge bridge;
+        bridge.SetProjectDirectory(project.Path());
+        bridge.SetSupportedExtensions({ProtocolExtension::Draw, ProtocolExtension::Quit});
+        bridge.HandleLine("EXTENSIONS|draw,quit");
+        bridge.HandleLine("READY");
+        bridge.HandleLine(vector.line);
+        const std::vector<DrawCommand>& draws = bridge.GetSnapshot().draws;
+        if (vector.kind == "QUIT")
+        {
+            EXPECT_TRUE(bridge.IsQuitRequested());
+            continue;
+        }
+        ASSERT_EQ(draws.size(), 1u);
+        const DrawCommand& draw = draws[0];
+        ExpectPlacedBox(draw, v);
+        EXPECT_EQ(draw.isImage, vector.kind == "IMAGE");
+        if (vector.kind == "IMAGE")
+        {
+            EXPECT_EQ(draw.fallback,
+                      (Color3{static_cast<std::uint8_t>(I(v[10])), static_cast<std::uint8_t>(I(v[11])),
+                              static_cast<std::uint8_t>(I(v[12]))}));
+            EXPECT_EQ(draw.sourceX, I(v[13]));
+            EXPECT_EQ(draw.sourceY, I(v[14]));
+            EXPECT_EQ(draw.sourceWidth, I(v[15]));
+            EXPECT_EQ(draw.sourceHeight, I(v[16]));
+            EXPECT_EQ(draw.rotation, F(v[17]));
+            EXPECT_EQ(draw.pivotX, F(v[18]));
+            EXPECT_EQ(draw.pivotY, F(v[19]));
+            EXPECT_EQ(draw.flipX, (I(v[20]) & 1) != 0);
+            EXPECT_EQ(draw.flipY, (I(v[20]) & 2) != 0);
+            EXPECT_EQ(draw.texturePath, (project.Path() / v[21]).lexically_normal());
+        }
+    }
+}
+
 TEST(ProtocolVectors, EveryLineMeansItsValuesOnBothSides)
 {
     const std::vector<Vector> vectors = ReadVectors();
@@ -90,6 +171,10 @@ TEST(ProtocolVectors, EveryLineMeansItsValuesOnBothSides)
     for (const Vector& vector : vectors)
     {
         SCOPED_TRACE(vector.line);
+        if (IsVersion2HostKind(vector.kind))
+        {
+            continue; // EveryVersion2LineMeansItsValues
+        }
         const auto& v = vector.values;
         ScriptBridge bridge;
         bridge.SetProjectDirectory(project.Path());

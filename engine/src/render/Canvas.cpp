@@ -152,18 +152,24 @@ void Canvas::OutlineRect(const PixelRect& rect, std::uint32_t pixel)
     FillClipped(innerRight, innerTop, outerRight, innerBottom, pixel);
 }
 
-void Canvas::FillClipped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-                         std::uint32_t pixel)
+bool Canvas::ClipToSurface(std::int64_t& left, std::int64_t& top, std::int64_t& right,
+                           std::int64_t& bottom) const
 {
     if (target.pixels == nullptr)
     {
-        return;
+        return false;
     }
     left = std::max<std::int64_t>(left, 0);
     top = std::max<std::int64_t>(top, 0);
     right = std::min<std::int64_t>(right, target.width);
     bottom = std::min<std::int64_t>(bottom, target.height);
-    if (right <= left || bottom <= top)
+    return left < right && top < bottom;
+}
+
+void Canvas::FillClipped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                         std::uint32_t pixel)
+{
+    if (!ClipToSurface(left, top, right, bottom))
     {
         return;
     }

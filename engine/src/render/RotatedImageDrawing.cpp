@@ -203,9 +203,9 @@ void DrawRotatedImage(const Surface& target, const Image& image, const ImageDraw
         {
             ++first;
         }
-        if (first == end)
+        if (first >= end)
         {
-            continue;
+            continue; // none covered, or an empty estimate
         }
         while (!covered(end - 1))
         {

@@ -380,18 +380,6 @@ struct DrawScratch
 
 thread_local DrawScratch scratch;
 
-// Rows ahead whose pixels are asked for while the current row is drawn.
-constexpr std::int32_t prefetchRows = 2;
-
-inline void PrefetchForWrite(const void* address)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address, 1);
-#else
-    (void)address;
-#endif
-}
-
 template <typename T>
 T* Grow(std::vector<T>& buffer, std::size_t size)
 {
@@ -476,15 +464,7 @@ void DrawRows(const Surface& target, const Image& image, float sx, float sy, flo
         std::uint32_t* destination = target.Row(py) + x0;
         if (py + prefetchRows < y1)
         {
-            // Fetch a later row's pixels meanwhile: rows of a surface lie far
-            // apart, which the processor's own prefetching does not follow.
-            const std::uint8_t* ahead =
-                reinterpret_cast<const std::uint8_t*>(target.Row(py + prefetchRows) + x0);
-            for (std::int32_t offset = 0; offset < count * 4; offset += 64)
-            {
-                PrefetchForWrite(ahead + offset);
-            }
-            PrefetchForWrite(ahead + count * 4 - 1);
+            PrefetchForWrite(target.Row(py + prefetchRows) + x0, count);
         }
         const std::uint32_t* texels = image.GetRow(v);
         const std::span<const Image::Run> runs = image.GetRuns(v);

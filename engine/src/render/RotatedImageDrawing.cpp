@@ -37,19 +37,91 @@ struct CentreSpan
     double last;
 };
 
-CentreSpan SpanWhere(double offset, double slope, double low, double high)
+// inverse is 1 / slope: an estimate need not divide.
+CentreSpan SpanWhere(double offset, double slope, double inverse, double low, double high)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
     if (slope > 0.0)
     {
-        return {(low - offset) / slope, (high - offset) / slope};
+        return {(low - offset) * inverse, (high - offset) * inverse};
     }
     if (slope < 0.0)
     {
-        return {(high - offset) / slope, (low - offset) / slope};
+        return {(high - offset) * inverse, (low - offset) * inverse};
     }
     return offset < low || offset > high ? CentreSpan{inf, -inf} : CentreSpan{-inf, inf};
 }
+
+// One axis of the texel coordinate along a covered span, stepped in 32.32
+// fixed point from the rule's value at the span's first pixel, as the exact
+// line moves it. The rule's own sums round, so the two may differ by up to
+// `tolerance`; where the stepped value lies that close to a whole number its
+// floor could differ, and the caller asks the rule itself. Also places the
+// texel index in the image: within the source rectangle, flipped or not.
+// (Its integers are 64-bit, which stores of 32-bit pixels cannot alias, so
+// they stay in registers.)
+class TexelStepper
+{
+public:
+    // perPixel: how far the back-turned point moves along this axis for one
+    // pixel to the right (c or -s); magnitude: the sum of the drawing's
+    // magnitudes that the rule's rounding scales with; maxSteps: the longest
+    // span.
+    TexelStepper(double start, double size, std::int32_t sourceStart, std::int32_t texels, bool flip,
+                 double perPixel, double magnitude, std::int32_t maxSteps)
+        : start(start), size(size), texels(texels), base(flip ? sourceStart + texels - 1 : sourceStart),
+          sign(flip ? -1 : 1)
+    {
+        const double ratio = static_cast<double>(texels) / size;
+        const double slope = ratio * perPixel;
+        // Each sum of the rule rounds by at most 2^-53 of what it adds;
+        // 2^-49 of all of them bounds the rule's value against the exact
+        // line's, and the stepping adds its own rounding per step.
+        const double ruleError = 0x1p-49 * (ratio * magnitude + static_cast<double>(texels));
+        const double tolerance =
+            2.0 * ruleError + maxSteps * (0x1p-32 + std::fabs(slope) * 0x1p-50) + 0x1p-31;
+        // Otherwise (huge magnitudes, tiny destinations) every pixel asks
+        // the rule.
+        if (tolerance < 0.25 && std::fabs(slope) * maxSteps < 0x1p30)
+        {
+            step = std::llround(slope * fixedOne);
+            toleranceFixed = static_cast<std::uint64_t>(tolerance * fixedOne) + 1;
+        }
+    }
+
+    // The stepped value at the covered point `point`, from the rule's
+    // coordinate truncated: off by less than one unit, which the tolerance
+    // allows for.
+    std::int64_t Start(double point) const
+    {
+        return static_cast<std::int64_t>((point - start) / size * static_cast<double>(texels) * fixedOne);
+    }
+    std::int64_t Step() const { return step; }
+    bool Unsure(std::int64_t at) const
+    {
+        return ((static_cast<std::uint64_t>(at) + toleranceFixed) & 0xFFFFFFFFu) <= 2 * toleranceFixed;
+    }
+    // The image's texel column (or row) for a stepped value, or by the rule
+    // for a covered point.
+    std::int64_t Place(std::int64_t at) const
+    {
+        return base + sign * std::clamp<std::int64_t>(at >> 32, 0, texels - 1);
+    }
+    std::int64_t Place(double point) const
+    {
+        return base + sign * TexelAt(point, start, size, static_cast<std::int32_t>(texels));
+    }
+
+private:
+    static constexpr double fixedOne = 0x1p32;
+    double start;
+    double size;
+    std::int64_t texels;
+    std::int64_t base;
+    std::int64_t sign;
+    std::int64_t step = 0;
+    std::uint64_t toleranceFixed = std::uint64_t{1} << 32; // always unsure
+};
 
 // Per-thread working rows, reused as in DrawImage: the texels of one covered
 // span, and the columns 0, 1, 2, ... that the row kernels read them by.
@@ -122,11 +194,13 @@ void DrawRotatedImage(const Surface& target, const Image& image, const ImageDraw
 
     // The rule's sums round; a covered centre lies within `slack` of the
     // exact rectangle, in either axis. The bound is generous (2^13 times the
-    // rounding of the largest magnitude involved) and one pixel more; an
-    // infinite one makes the whole surface the search area, still exact.
-    const double slack =
-        1.0 + 0x1p-40 * (std::fabs(ox) + std::fabs(oy) + std::fabs(left) + std::fabs(top) + std::fabs(right) +
-                         std::fabs(bottom) + target.width + target.height);
+    // rounding of the largest magnitude involved); an infinite one makes the
+    // whole surface the search area, still exact.
+    const double magnitude = std::fabs(ox) + std::fabs(oy) + std::fabs(left) + std::fabs(top) +
+                             std::fabs(right) + std::fabs(bottom) + target.width + target.height + 2.0;
+    const double slack = 0x1p-40 * magnitude;
+    const double inverseC = 1.0 / c;
+    const double inverseMinusS = -1.0 / s;
 
     // Rows: the turned corners' extent, widened by the slack; all rows when
     // a corner is NaN (an infinite edge times 0).
@@ -147,8 +221,11 @@ void DrawRotatedImage(const Surface& target, const Image& image, const ImageDraw
     const std::int32_t endRow = ClampedPixel(maxY + slack + 0.5, 0, target.height, target.height,
                                              [](double v) { return std::ceil(v); });
 
-    const std::int32_t sourceWidth = source.width;
-    const std::int32_t sourceHeight = source.height;
+    const TexelStepper texelX(left, width, source.x, source.width, params.flipX, c, magnitude, target.width);
+    const TexelStepper texelY(top, height, source.y, source.height, params.flipY, -s, magnitude,
+                              target.width);
+    const std::uint32_t* const imagePixels = image.GetPixels().data();
+    const std::int64_t imageWidth = image.GetWidth();
     const auto grow = [](auto& buffer, std::size_t size)
     {
         if (buffer.size() < size)
@@ -193,8 +270,9 @@ void DrawRotatedImage(const Surface& target, const Image& image, const ImageDraw
         // monotonic), so the covered pixels are one run. Its estimate from
         // the exact line, widened by the slack, holds it; the ends are then
         // found by the rule itself.
-        const CentreSpan alongX = SpanWhere(ox - ox * c + dyS, c, left - slack, right + slack);
-        const CentreSpan alongY = SpanWhere(oy + dyC + ox * s, -s, top - slack, bottom + slack);
+        const CentreSpan alongX = SpanWhere(ox - ox * c + dyS, c, inverseC, left - slack, right + slack);
+        const CentreSpan alongY =
+            SpanWhere(oy + dyC + ox * s, -s, inverseMinusS, top - slack, bottom + slack);
         std::int32_t first = ClampedPixel(std::max(alongX.first, alongY.first) - 1.5, 0, target.width, 0,
                                           [](double v) { return std::floor(v); });
         std::int32_t end = ClampedPixel(std::min(alongX.last, alongY.last) + 1.5, 0, target.width,
@@ -211,15 +289,26 @@ void DrawRotatedImage(const Surface& target, const Image& image, const ImageDraw
         {
             --end;
         }
-        for (std::int32_t px = first; px < end; ++px)
+        double qx = 0.0;
+        double qy = 0.0;
+        turned(first, qx, qy);
+        std::int64_t atX = texelX.Start(qx);
+        std::int64_t atY = texelY.Start(qy);
+        for (std::int32_t px = first; px < end; ++px, atX += texelX.Step(), atY += texelY.Step())
         {
-            double qx = 0.0;
-            double qy = 0.0;
-            turned(px, qx, qy);
-            const std::int32_t u = TexelAt(qx, left, width, sourceWidth);
-            const std::int32_t v = TexelAt(qy, top, height, sourceHeight);
-            texels[px - first] = image.GetPixel(source.x + (params.flipX ? sourceWidth - 1 - u : u),
-                                                source.y + (params.flipY ? sourceHeight - 1 - v : v));
+            std::int64_t column = texelX.Place(atX);
+            std::int64_t row = texelY.Place(atY);
+            if (texelX.Unsure(atX) || texelY.Unsure(atY))
+            {
+                turned(px, qx, qy);
+                column = texelX.Place(qx);
+                row = texelY.Place(qy);
+            }
+            texels[px - first] = imagePixels[row * imageWidth + column];
+        }
+        if (py + prefetchRows < endRow)
+        {
+            PrefetchForWrite(target.Row(py + prefetchRows) + first, end - first);
         }
         BlendRow(kernel, target.Row(py) + first, texels, end - first, identity, end - first, params.tint);
     }

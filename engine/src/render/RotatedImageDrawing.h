@@ -38,6 +38,26 @@ inline std::int32_t TexelAt(double point, double start, double size, std::int32_
     return t >= 0.0 ? static_cast<std::int32_t>(t) : 0;
 }
 
+// Rows ahead whose pixels are asked for while the current row is drawn.
+constexpr std::int32_t prefetchRows = 2;
+
+// Asks for count pixels from first on meanwhile: rows of a surface lie far
+// apart, which the processor's own prefetching does not follow.
+inline void PrefetchForWrite(const std::uint32_t* first, std::int32_t count)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(first);
+    for (std::int32_t offset = 0; offset < count * 4; offset += 64)
+    {
+        __builtin_prefetch(bytes + offset, 1);
+    }
+    __builtin_prefetch(bytes + count * 4 - 1, 1);
+#else
+    (void)first;
+    (void)count;
+#endif
+}
+
 // DrawImage with a turn, the source already clipped to the image.
 void DrawRotatedImage(const Surface& target, const Image& image, const ImageDrawParams& params,
                       const TexelRect& source, const Rotation& rotation);

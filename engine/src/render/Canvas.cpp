@@ -152,24 +152,18 @@ void Canvas::OutlineRect(const PixelRect& rect, std::uint32_t pixel)
     FillClipped(innerRight, innerTop, outerRight, innerBottom, pixel);
 }
 
-bool Canvas::ClipToSurface(std::int64_t& left, std::int64_t& top, std::int64_t& right,
-                           std::int64_t& bottom) const
+void Canvas::FillClipped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                         std::uint32_t pixel)
 {
     if (target.pixels == nullptr)
     {
-        return false;
+        return;
     }
     left = std::max<std::int64_t>(left, 0);
     top = std::max<std::int64_t>(top, 0);
     right = std::min<std::int64_t>(right, target.width);
     bottom = std::min<std::int64_t>(bottom, target.height);
-    return left < right && top < bottom;
-}
-
-void Canvas::FillClipped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-                         std::uint32_t pixel)
-{
-    if (!ClipToSurface(left, top, right, bottom))
+    if (right <= left || bottom <= top)
     {
         return;
     }

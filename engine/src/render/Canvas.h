@@ -41,10 +41,6 @@ public:
     void BlendRect(const PixelRect& rect, std::uint32_t pixel);
 
 private:
-    // Clips [left, right) x [top, bottom) to the surface; false when nothing
-    // is left or there are no pixels.
-    bool ClipToSurface(std::int64_t& left, std::int64_t& top, std::int64_t& right,
-                       std::int64_t& bottom) const;
     // Fills [left, right) x [top, bottom) given in 64 bits, clipped first.
     void FillClipped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                      std::uint32_t pixel);

@@ -2,6 +2,7 @@
 #include "render/Canvas.h"
 #include "render/ImageDrawing.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
@@ -126,19 +127,19 @@ void Canvas::BlendRect(const PixelRect& rect, std::uint32_t pixel)
         FillClipped(rect.left, rect.top, rect.right, rect.bottom, pixel);
         return;
     }
-    std::int64_t left = rect.left;
-    std::int64_t top = rect.top;
-    std::int64_t right = rect.right;
-    std::int64_t bottom = rect.bottom;
-    if (alpha == 0 || !ClipToSurface(left, top, right, bottom))
+    // Clipped as FillClipped clips; a PixelRect's edges need no 64 bits.
+    const std::int32_t left = std::max(rect.left, 0);
+    const std::int32_t top = std::max(rect.top, 0);
+    const std::int32_t right = std::min(rect.right, target.width);
+    const std::int32_t bottom = std::min(rect.bottom, target.height);
+    if (alpha == 0 || target.pixels == nullptr || right <= left || bottom <= top)
     {
         return;
     }
     static const BlendSolidFunction blendRow = SolidFunction(BestBlendKernel());
-    const auto count = static_cast<std::int32_t>(right - left);
-    for (std::int64_t y = top; y < bottom; ++y)
+    for (std::int32_t y = top; y < bottom; ++y)
     {
-        blendRow(target.Row(static_cast<std::int32_t>(y)) + left, count, pixel);
+        blendRow(target.Row(y) + left, right - left, pixel);
     }
 }
 

@@ -457,7 +457,9 @@ void DrawRows(const Surface& target, const Image& image, float sx, float sy, flo
         rows[py - y0] = source.y + (flipY ? source.height - 1 - v : v);
     }
 
-    const std::int32_t sourceEnd = source.x + width;
+    // A source narrower than the image cuts its rows' runs to its columns.
+    const std::int32_t sourceX = source.x;
+    const bool cutRuns = sourceX != 0 || width != imageWidth;
     for (std::int32_t py = y0; py < y1; ++py)
     {
         const std::int32_t v = rows[py - y0];
@@ -476,13 +478,13 @@ void DrawRows(const Surface& target, const Image& image, float sx, float sy, flo
         std::int32_t runStart = 0;
         for (const Image::Run& run : runs)
         {
-            // The run's part inside the source rectangle, in its columns.
-            const std::int32_t begin = std::max(runStart, source.x) - source.x;
-            const std::int32_t runEnd = std::min(static_cast<std::int32_t>(run.end), sourceEnd) - source.x;
-            runStart = static_cast<std::int32_t>(run.end);
-            if (runEnd <= begin)
+            std::int32_t begin = runStart;
+            std::int32_t runEnd = static_cast<std::int32_t>(run.end);
+            runStart = runEnd;
+            if (cutRuns)
             {
-                continue;
+                begin = std::clamp(begin - sourceX, 0, width);
+                runEnd = std::clamp(runEnd - sourceX, 0, width);
             }
             const std::int32_t from = flipX ? texelStart[width - runEnd] : texelStart[begin];
             const std::int32_t to = flipX ? texelStart[width - begin] : texelStart[runEnd];

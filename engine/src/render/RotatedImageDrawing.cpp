@@ -202,8 +202,9 @@ void DrawRotatedImage(const Surface& target, const Image& image, const ImageDraw
     const double inverseC = 1.0 / c;
     const double inverseMinusS = -1.0 / s;
 
-    // Rows: the turned corners' extent, widened by the slack; all rows when
-    // a corner is NaN (an infinite edge times 0).
+    // Rows: the turned corners' extent, widened by the slack turned onto the
+    // screen (at most twice it) and a pixel; all rows when a corner is NaN
+    // (an infinite edge times 0).
     constexpr double inf = std::numeric_limits<double>::infinity();
     double minY = inf;
     double maxY = -inf;
@@ -217,8 +218,8 @@ void DrawRotatedImage(const Surface& target, const Image& image, const ImageDraw
         }
     }
     const std::int32_t firstRow =
-        ClampedPixel(minY - slack - 0.5, 0, target.height, 0, [](double v) { return std::floor(v); });
-    const std::int32_t endRow = ClampedPixel(maxY + slack + 0.5, 0, target.height, target.height,
+        ClampedPixel(minY - 2.0 * slack - 1.5, 0, target.height, 0, [](double v) { return std::floor(v); });
+    const std::int32_t endRow = ClampedPixel(maxY + 2.0 * slack + 1.5, 0, target.height, target.height,
                                              [](double v) { return std::ceil(v); });
 
     const TexelStepper texelX(left, width, source.x, source.width, params.flipX, c, magnitude, target.width);

@@ -392,7 +392,10 @@ T* Grow(std::vector<T>& buffer, std::size_t size)
 
 // Today's rule with a source rectangle (already clipped) and a tint: the
 // path of every drawing without a turn. Texel columns and rows are worked out
-// once per drawing, then each row goes through the row kernels.
+// once per drawing, then each row goes through the row kernels. A source that
+// is the whole image is known so at compile time, which keeps its path as
+// short as it was before there were sources.
+template <bool wholeImage>
 void DrawRows(const Surface& target, const Image& image, float sx, float sy, float sw, float sh,
               const TexelRect& source, bool flipX, bool flipY, std::uint32_t tint)
 {
@@ -417,13 +420,16 @@ void DrawRows(const Surface& target, const Image& image, float sx, float sy, flo
     const BlendRowFunction copyRow = tinted ? tintedRow : plainCopy;
 
     const std::int32_t imageWidth = image.GetWidth();
-    const std::int32_t width = source.width;
+    const std::int32_t sourceX = wholeImage ? 0 : source.x;
+    const std::int32_t sourceY = wholeImage ? 0 : source.y;
+    const std::int32_t width = wholeImage ? imageWidth : source.width;
+    const std::int32_t height = wholeImage ? image.GetHeight() : source.height;
     const std::int32_t count = x1 - x0;
     std::int32_t* columns = Grow(scratch.columns, static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i)
     {
         const std::int32_t u = TexelAt(static_cast<double>(x0 + i) + 0.5, sx, sw, width);
-        columns[i] = source.x + (flipX ? width - 1 - u : u);
+        columns[i] = sourceX + (flipX ? width - 1 - u : u);
     }
 
     // Runs of a texel row map to spans of covered columns through
@@ -437,7 +443,7 @@ void DrawRows(const Surface& target, const Image& image, float sx, float sy, flo
         std::int32_t texel = 0;
         for (std::int32_t i = 0; i < count; ++i)
         {
-            const std::int32_t local = columns[i] - source.x;
+            const std::int32_t local = columns[i] - sourceX;
             const std::int32_t unflipped = flipX ? width - 1 - local : local;
             while (texel <= unflipped)
             {
@@ -453,13 +459,12 @@ void DrawRows(const Surface& target, const Image& image, float sx, float sy, flo
     std::int32_t* rows = Grow(scratch.rows, static_cast<std::size_t>(y1 - y0));
     for (std::int32_t py = y0; py < y1; ++py)
     {
-        const std::int32_t v = TexelAt(static_cast<double>(py) + 0.5, sy, sh, source.height);
-        rows[py - y0] = source.y + (flipY ? source.height - 1 - v : v);
+        const std::int32_t v = TexelAt(static_cast<double>(py) + 0.5, sy, sh, height);
+        rows[py - y0] = sourceY + (flipY ? height - 1 - v : v);
     }
 
     // A source narrower than the image cuts its rows' runs to its columns.
-    const std::int32_t sourceX = source.x;
-    const bool cutRuns = sourceX != 0 || width != imageWidth;
+    const bool cutRuns = !wholeImage && (sourceX != 0 || width != imageWidth);
     for (std::int32_t py = y0; py < y1; ++py)
     {
         const std::int32_t v = rows[py - y0];
@@ -577,8 +582,8 @@ void BlendRow(BlendKernel kernel, std::uint32_t* destination, const std::uint32_
 void DrawImage(const Surface& target, const Image& image, float sx, float sy, float sw, float sh, bool flipX,
                bool flipY)
 {
-    DrawRows(target, image, sx, sy, sw, sh, TexelRect{0, 0, image.GetWidth(), image.GetHeight()}, flipX,
-             flipY, opaqueWhite);
+    DrawRows<true>(target, image, sx, sy, sw, sh, TexelRect{0, 0, image.GetWidth(), image.GetHeight()}, flipX,
+                   flipY, opaqueWhite);
 }
 
 void DrawImage(const Surface& target, const Image& image, const ImageDrawParams& params)
@@ -592,8 +597,10 @@ void DrawImage(const Surface& target, const Image& image, const ImageDrawParams&
     }
     if (rotation->IsNone())
     {
-        DrawRows(target, image, params.x, params.y, params.width, params.height, *source, params.flipX,
-                 params.flipY, params.tint);
+        const bool wholeImage = source->width == image.GetWidth() && source->height == image.GetHeight();
+        (wholeImage ? DrawRows<true> : DrawRows<false>)(target, image, params.x, params.y, params.width,
+                                                        params.height, *source, params.flipX, params.flipY,
+                                                        params.tint);
         return;
     }
     DrawRotatedImage(target, image, params, *source, *rotation);

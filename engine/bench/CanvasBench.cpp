@@ -3,7 +3,9 @@
 // pixman, the rasteriser under cairo and the X servers. Scenes: a clear;
 // 10,000 filled 16x16 rects; 10,000 debug outlines of 32x32 (the canvas's
 // 2-pixel rule; the peers fill the same four bands). A memset of the frame is
-// the floor for the clear. The last entry prints every figure and the ratios.
+// the floor for the clear. Beside them, the same 16x16 rects blended with
+// alpha between 32 and 223 (pixman: an OVER fill of its boxes). The last
+// entry prints every figure and the ratios.
 
 #include "BenchFigures.h"
 #include "image/Surface.h"
@@ -142,6 +144,29 @@ void BM_Outline_Canvas(benchmark::State& state)
                 {
                     canvas.OutlineRect({rect.x, rect.y, rect.x + outlineSide, rect.y + outlineSide},
                                        PackPixel(rect.color));
+                }
+            });
+}
+
+// Alpha for the blended fills: never 0 or 255, so every pixel blends.
+std::uint8_t FillAlpha(std::size_t index)
+{
+    return static_cast<std::uint8_t>(32 + (index * 53) % 192);
+}
+
+void BM_Fill_CanvasBlended(benchmark::State& state)
+{
+    Frame frame;
+    Canvas canvas(frame.surface);
+    const auto& scene = Scene(fillSide);
+    Measure(state, "fill-blended/canvas",
+            [&]
+            {
+                for (std::size_t i = 0; i < scene.size(); ++i)
+                {
+                    const Placed& rect = scene[i];
+                    canvas.BlendRect({rect.x, rect.y, rect.x + fillSide, rect.y + fillSide},
+                                     PackPixel(rect.color, FillAlpha(i)));
                 }
             });
 }
@@ -344,6 +369,32 @@ void BM_Fill_PixmanImage(benchmark::State& state)
             });
 }
 
+void BM_Fill_PixmanBlended(benchmark::State& state)
+{
+    PixmanTarget target;
+    const auto& scene = Scene(fillSide);
+    Measure(state, "fill-blended/pixman",
+            [&]
+            {
+                for (std::size_t i = 0; i < scene.size(); ++i)
+                {
+                    const Placed& rect = scene[i];
+                    // pixman's colours are premultiplied.
+                    const std::uint32_t alpha = FillAlpha(i);
+                    const auto channel = [&](std::uint8_t value)
+                    { return static_cast<std::uint16_t>(value * alpha * 257 / 255); };
+                    const pixman_color_t color{channel(rect.color.r), channel(rect.color.g),
+                                               channel(rect.color.b),
+                                               static_cast<std::uint16_t>(alpha * 257)};
+                    pixman_box32_t box{rect.x, rect.y, rect.x + fillSide, rect.y + fillSide};
+                    if (ClipToFrame(box))
+                    {
+                        pixman_image_fill_boxes(PIXMAN_OP_OVER, target.image, &color, 1, &box);
+                    }
+                }
+            });
+}
+
 void BM_Outline_Pixman(benchmark::State& state)
 {
     PixmanTarget target;
@@ -465,6 +516,11 @@ void BM_Summary(benchmark::State& state)
     std::printf(
         "  (pixman: pixman_fill per box; through pixman_image_fill_boxes: fills %.4f ms, outlines %.4f ms)\n",
         Milliseconds("fill/pixman-image"), Milliseconds("outline/pixman-image"));
+    const double blended = Milliseconds("fill-blended/canvas");
+    const double blendedPixman = Milliseconds("fill-blended/pixman");
+    std::printf(
+        "  %-24s canvas %8.4f ms | pixman %8.4f ms (canvas/pixman %.2f; pixman_image_fill_boxes, OVER)\n",
+        "fill 16x16 alpha", blended, blendedPixman, blendedPixman > 0 ? blended / blendedPixman : 0.0);
     std::printf("  %-24s %8.4f ms (DrawRect's culling and projection with the fills)\n",
                 "fill 16x16 via Renderer", Milliseconds("fill/renderer-projection"));
     std::printf("Targets: canvas/pixman <= 1.0, canvas/SDL <= 0.4 (2.5x faster).\n\n");
@@ -485,6 +541,8 @@ BENCHMARK(BM_Fill_PixmanImage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Outline_PixmanImage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Outline_SdlRendererDrawRect)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Fill_RendererDrawRects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Fill_CanvasBlended)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Fill_PixmanBlended)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Summary)->Iterations(1);
 
 } // namespace

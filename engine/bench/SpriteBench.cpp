@@ -7,8 +7,13 @@
 // centre to 0 at the rim ("varying alpha"), and a hard disc of alpha 0 or 255
 // only. Beside them: the same scene through Renderer::DrawSprites (sorting,
 // texture lookups, culling, projection), and the texture-cache lookup alone,
-// with the heap allocations it makes. The last entry prints the figures and
-// the ratios against the targets.
+// with the heap allocations it makes. Then the image features beyond today's
+// rule on the same scene of the varying-alpha disc, beside pixman doing the
+// same: every sprite turned about its centre by its own angle (pixman: a
+// rotating transform), tinted (pixman: a solid mask of the tint, component
+// alpha), or drawn from one 32x32 cell of a 64x64 sheet (pixman: a
+// translating transform). The last entry prints the figures and the ratios
+// against the targets.
 
 #include "BenchFigures.h"
 #include "platform/Window.h"
@@ -29,6 +34,7 @@
 #include <filesystem>
 #include <map>
 #include <new>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -169,6 +175,101 @@ void BM_Sprites_Canvas(benchmark::State& state, AlphaKind kind)
                     DrawImage(frame.surface, image, static_cast<float>(sprite.x),
                               static_cast<float>(sprite.y), spriteSide, spriteSide, sprite.flipX,
                               sprite.flipY);
+                }
+            });
+}
+
+// ---- the image features beyond today's rule
+constexpr std::uint32_t spriteTint = 0xC0FFA040u; // three quarters opaque, orange
+constexpr int sheetSide = 2 * textureSide;        // a 2x2 sheet of cells
+
+// Angles off the quarter turns, different for every sprite.
+double SpriteAngle(std::size_t index)
+{
+    return static_cast<double>((index * 37) % 360) + 0.5;
+}
+
+ImageDrawParams SpriteParams(const Placement& sprite)
+{
+    ImageDrawParams params;
+    params.x = static_cast<float>(sprite.x);
+    params.y = static_cast<float>(sprite.y);
+    params.width = spriteSide;
+    params.height = spriteSide;
+    return params;
+}
+
+// The varying disc four times over, each cell a little darker.
+std::vector<std::uint32_t> SheetPixels()
+{
+    const std::vector<std::uint32_t> cell = TexturePixels(AlphaKind::Varying);
+    std::vector<std::uint32_t> sheet(std::size_t{sheetSide} * sheetSide);
+    for (int y = 0; y < sheetSide; ++y)
+    {
+        for (int x = 0; x < sheetSide; ++x)
+        {
+            const int shade = (y / textureSide) * 2 + x / textureSide;
+            sheet[static_cast<std::size_t>(y * sheetSide + x)] =
+                cell[static_cast<std::size_t>((y % textureSide) * textureSide + x % textureSide)] -
+                static_cast<std::uint32_t>(shade * 0x000A0A0A);
+        }
+    }
+    return sheet;
+}
+
+void BM_Sprites_CanvasRotated(benchmark::State& state)
+{
+    Frame frame;
+    const Image image(textureSide, textureSide, TexturePixels(AlphaKind::Varying));
+    const auto& scene = Scene();
+    Measure(state, "canvas/rotated",
+            [&]
+            {
+                for (std::size_t i = 0; i < scene.size(); ++i)
+                {
+                    ImageDrawParams params = SpriteParams(scene[i]);
+                    params.rotation = static_cast<float>(SpriteAngle(i));
+                    params.pivotX = params.x + spriteSide / 2.0f;
+                    params.pivotY = params.y + spriteSide / 2.0f;
+                    DrawImage(frame.surface, image, params);
+                }
+            });
+}
+
+void BM_Sprites_CanvasTinted(benchmark::State& state)
+{
+    Frame frame;
+    const Image image(textureSide, textureSide, TexturePixels(AlphaKind::Varying));
+    const auto& scene = Scene();
+    Measure(state, "canvas/tinted",
+            [&]
+            {
+                for (const Placement& sprite : scene)
+                {
+                    ImageDrawParams params = SpriteParams(sprite);
+                    params.flipX = sprite.flipX;
+                    params.flipY = sprite.flipY;
+                    params.tint = spriteTint;
+                    DrawImage(frame.surface, image, params);
+                }
+            });
+}
+
+void BM_Sprites_CanvasSheet(benchmark::State& state)
+{
+    Frame frame;
+    const Image sheet(sheetSide, sheetSide, SheetPixels());
+    const auto& scene = Scene();
+    Measure(state, "canvas/sheet",
+            [&]
+            {
+                for (std::size_t i = 0; i < scene.size(); ++i)
+                {
+                    ImageDrawParams params = SpriteParams(scene[i]);
+                    params.source = {static_cast<std::int32_t>(i % 2) * textureSide,
+                                     static_cast<std::int32_t>(i / 2 % 2) * textureSide, textureSide,
+                                     textureSide};
+                    DrawImage(frame.surface, sheet, params);
                 }
             });
 }
@@ -369,6 +470,119 @@ void BM_Sprites_Pixman(benchmark::State& state, AlphaKind kind)
     pixman_image_unref(destination);
 }
 
+// pixman's transform maps frame pixels to texture pixels: turned back about
+// the sprite's centre, then scaled 32/48 from its corner.
+void BM_Sprites_PixmanRotated(benchmark::State& state)
+{
+    Frame frame;
+    pixman_image_t* destination = pixman_image_create_bits(PIXMAN_x8r8g8b8, frameWidth, frameHeight,
+                                                           frame.pixels.data(), frameWidth * 4);
+    const PixmanSources sources(AlphaKind::Varying);
+    pixman_image_t* source = sources.images[0];
+    const auto& scene = Scene();
+    // The turned sprite's bounding box: its half diagonal, rounded up.
+    const int reach = static_cast<int>(std::ceil(spriteSide / std::numbers::sqrt2));
+    Measure(state, "pixman/rotated",
+            [&]
+            {
+                for (std::size_t i = 0; i < scene.size(); ++i)
+                {
+                    const Placement& sprite = scene[i];
+                    const double angle = SpriteAngle(i) * std::numbers::pi / 180.0;
+                    const double c = std::cos(angle);
+                    const double s = std::sin(angle);
+                    const double k = double{textureSide} / spriteSide;
+                    const double ox = sprite.x + spriteSide / 2.0;
+                    const double oy = sprite.y + spriteSide / 2.0;
+                    const pixman_transform_t transform = {
+                        {{pixman_double_to_fixed(k * c), pixman_double_to_fixed(k * s),
+                          pixman_double_to_fixed(k * (ox - c * ox - s * oy - sprite.x))},
+                         {pixman_double_to_fixed(-k * s), pixman_double_to_fixed(k * c),
+                          pixman_double_to_fixed(k * (oy + s * ox - c * oy - sprite.y))},
+                         {0, 0, pixman_fixed_1}}};
+                    pixman_image_set_transform(source, &transform);
+                    const int left = static_cast<int>(ox) - reach;
+                    const int top = static_cast<int>(oy) - reach;
+                    pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, destination, left, top, 0, 0,
+                                             left, top, 2 * reach, 2 * reach);
+                }
+            });
+    pixman_image_unref(destination);
+}
+
+void BM_Sprites_PixmanTinted(benchmark::State& state)
+{
+    Frame frame;
+    pixman_image_t* destination = pixman_image_create_bits(PIXMAN_x8r8g8b8, frameWidth, frameHeight,
+                                                           frame.pixels.data(), frameWidth * 4);
+    const PixmanSources sources(AlphaKind::Varying);
+    // The tint premultiplied, in 16 bits a channel.
+    const std::uint32_t alpha = spriteTint >> 24;
+    const auto channel = [&](int shift)
+    { return static_cast<std::uint16_t>(((spriteTint >> shift) & 0xFF) * alpha * 257 / 255); };
+    const pixman_color_t tint{channel(16), channel(8), channel(0), static_cast<std::uint16_t>(alpha * 257)};
+    pixman_image_t* mask = pixman_image_create_solid_fill(&tint);
+    pixman_image_set_component_alpha(mask, 1);
+    const auto& scene = Scene();
+    Measure(state, "pixman/tinted",
+            [&]
+            {
+                for (const Placement& sprite : scene)
+                {
+                    pixman_image_t* source = sources.images[sprite.flipX ? 1 : (sprite.flipY ? 2 : 0)];
+                    pixman_image_composite32(PIXMAN_OP_OVER, source, mask, destination, 0, 0, 0, 0, sprite.x,
+                                             sprite.y, spriteSide, spriteSide);
+                }
+            });
+    pixman_image_unref(mask);
+    pixman_image_unref(destination);
+}
+
+void BM_Sprites_PixmanSheet(benchmark::State& state)
+{
+    Frame frame;
+    pixman_image_t* destination = pixman_image_create_bits(PIXMAN_x8r8g8b8, frameWidth, frameHeight,
+                                                           frame.pixels.data(), frameWidth * 4);
+    std::vector<std::uint32_t> premultiplied;
+    for (const std::uint32_t pixel : SheetPixels())
+    {
+        const std::uint32_t alpha = pixel >> 24;
+        std::uint32_t out = alpha << 24;
+        for (int shift = 0; shift < 24; shift += 8)
+        {
+            out |= ((((pixel >> shift) & 0xFF) * alpha + 127) / 255) << shift;
+        }
+        premultiplied.push_back(out);
+    }
+    pixman_image_t* cells[4] = {};
+    const pixman_fixed_t scale = pixman_double_to_fixed(double{textureSide} / spriteSide);
+    for (int i = 0; i < 4; ++i)
+    {
+        const pixman_transform_t transform = {{{scale, 0, pixman_int_to_fixed(i % 2 * textureSide)},
+                                               {0, scale, pixman_int_to_fixed(i / 2 * textureSide)},
+                                               {0, 0, pixman_fixed_1}}};
+        cells[i] = pixman_image_create_bits(PIXMAN_a8r8g8b8, sheetSide, sheetSide, premultiplied.data(),
+                                            sheetSide * 4);
+        pixman_image_set_transform(cells[i], &transform);
+        pixman_image_set_filter(cells[i], PIXMAN_FILTER_NEAREST, nullptr, 0);
+    }
+    const auto& scene = Scene();
+    Measure(state, "pixman/sheet",
+            [&]
+            {
+                for (std::size_t i = 0; i < scene.size(); ++i)
+                {
+                    pixman_image_composite32(PIXMAN_OP_OVER, cells[i % 4], nullptr, destination, 0, 0, 0, 0,
+                                             scene[i].x, scene[i].y, spriteSide, spriteSide);
+                }
+            });
+    for (pixman_image_t* cell : cells)
+    {
+        pixman_image_unref(cell);
+    }
+    pixman_image_unref(destination);
+}
+
 // ---- the texture cache: one lookup per sprite of a path already seen
 std::uint64_t& LookupAllocations()
 {
@@ -451,6 +665,15 @@ void BM_SpriteSummary(benchmark::State& state)
         std::printf("  %-19s Renderer::DrawSprites %8.3f ms (renderer/pixman %.2f, SDL/renderer %.1fx)\n", "",
                     renderer, pixman > 0 ? renderer / pixman : 0.0, renderer > 0 ? sdl / renderer : 0.0);
     }
+    std::printf("  Beyond today's rule (the varying disc; plain canvas %.3f ms):\n",
+                Milliseconds("canvas/varying"));
+    for (const char* feature : {"rotated", "tinted", "sheet"})
+    {
+        const double canvas = Milliseconds(std::string("canvas/") + feature);
+        const double pixman = Milliseconds(std::string("pixman/") + feature);
+        std::printf("  %-19s canvas %8.3f ms | pixman %8.3f ms (canvas/pixman %.2f)\n", feature, canvas,
+                    pixman, pixman > 0 ? canvas / pixman : 0.0);
+    }
     const double lookups = Figures()["lookup-count"];
     std::printf("  texture lookup (path seen before): %.1f ns per sprite, %.0f allocations in %.0f lookups; "
                 "relative path under the asset root: %.0f allocations in 1000 (target: none)\n\n",
@@ -467,6 +690,12 @@ BENCHMARK_CAPTURE(BM_Sprites_Canvas, zero_or_full, AlphaKind::ZeroOrFull)->Unit(
 BENCHMARK_CAPTURE(BM_Sprites_Pixman, zero_or_full, AlphaKind::ZeroOrFull)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Sprites_SdlRenderer, zero_or_full, AlphaKind::ZeroOrFull)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Sprites_Renderer, zero_or_full, AlphaKind::ZeroOrFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sprites_CanvasRotated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sprites_PixmanRotated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sprites_CanvasTinted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sprites_PixmanTinted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sprites_CanvasSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sprites_PixmanSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextureLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpriteSummary)->Iterations(1);
 

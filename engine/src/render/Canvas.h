@@ -26,6 +26,9 @@ namespace Marrowvane
 //            beneath. Left 10, top 10, right 30, bottom 30 covers columns
 //            9-10 and 28-29 and rows 9-10 and 28-29 (of columns 9-29).
 //            An empty outer box draws nothing.
+//   Blend:   the pixels Fill covers, each becoming BlendPixel(pixel, beneath)
+//            by the image rule's blending (ImageDrawing.h): alpha 255 is
+//            Fill exactly, alpha 0 leaves every pixel as it was.
 class Canvas
 {
 public:
@@ -34,6 +37,8 @@ public:
     void Clear(std::uint32_t pixel);
     void FillRect(const PixelRect& rect, std::uint32_t pixel);
     void OutlineRect(const PixelRect& rect, std::uint32_t pixel);
+    // In CanvasBlend.cpp.
+    void BlendRect(const PixelRect& rect, std::uint32_t pixel);
 
 private:
     // Fills [left, right) x [top, bottom) given in 64 bits, clipped first.
@@ -42,5 +47,13 @@ private:
 
     Surface& target;
 };
+
+enum class BlendKernel : std::uint8_t; // ImageDrawing.h
+
+// The row blender behind BlendRect: each of the count pixels becomes
+// BlendPixel(pixel, itself). Every kernel gives the same pixels; BlendRect
+// uses the fastest one the processor has. Named here for tests and
+// benchmarks.
+void BlendSolidRow(BlendKernel kernel, std::uint32_t* destination, std::int32_t count, std::uint32_t pixel);
 
 } // namespace Marrowvane

@@ -1,7 +1,11 @@
 #include "render/ImageDrawing.h"
 
+#include "render/RotatedImageDrawing.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
@@ -25,6 +29,7 @@ namespace
 constexpr std::uint64_t laneMask = 0x00FF00FF00FF00FFull;
 constexpr std::uint64_t laneHalf = 0x0080008000800080ull;
 constexpr std::uint32_t alphaBits = 0xFF000000u;
+constexpr std::uint32_t opaqueWhite = 0xFFFFFFFFu;
 
 std::uint64_t Spread(std::uint32_t pixel)
 {
@@ -54,22 +59,37 @@ inline std::uint32_t Blend(std::uint32_t source, std::uint32_t destination)
     return Compact(lanes);
 }
 
+// round(x * t / 255) in each of the four channels.
+inline std::uint32_t Tint(std::uint32_t texel, std::uint32_t tint)
+{
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const std::uint32_t product = ((texel >> shift) & 0xFF) * ((tint >> shift) & 0xFF) + 128;
+        out |= ((product + (product >> 8)) >> 8) << shift;
+    }
+    return out;
+}
+
 // Each kernel blends row[columns[i]] over destination[i] for i in [0, count),
-// where row holds rowLength texels and the columns rise or fall monotonically.
-// The texels are gathered straight into registers, never through a buffer,
-// since wide loads of freshly stored narrow values stall.
+// where row holds rowLength texels and the columns rise or fall monotonically;
+// the tinted ones tint each texel first. The texels are gathered straight
+// into registers, never through a buffer, since wide loads of freshly stored
+// narrow values stall.
+template <bool tinted>
 void BlendRowScalar(std::uint32_t* destination, const std::uint32_t* row, std::int32_t,
-                    const std::int32_t* columns, std::int32_t count)
+                    const std::int32_t* columns, std::int32_t count, std::uint32_t tint)
 {
     for (std::int32_t i = 0; i < count; ++i)
     {
-        destination[i] = Blend(row[columns[i]], destination[i]);
+        const std::uint32_t texel = row[columns[i]];
+        destination[i] = Blend(tinted ? Tint(texel, tint) : texel, destination[i]);
     }
 }
 
 // Copies row[columns[i]] to destination[i]: the texels of an opaque run.
 void CopyRowScalar(std::uint32_t* destination, const std::uint32_t* row, std::int32_t,
-                   const std::int32_t* columns, std::int32_t count)
+                   const std::int32_t* columns, std::int32_t count, std::uint32_t)
 {
     for (std::int32_t i = 0; i < count; ++i)
     {
@@ -107,7 +127,7 @@ __attribute__((target("avx2"))) inline __m256i GatherEightAvx2(const std::uint32
 // Eight texels gathered into one register and stored at once.
 __attribute__((target("avx2"))) void CopyRowAvx2(std::uint32_t* destination, const std::uint32_t* row,
                                                  std::int32_t rowLength, const std::int32_t* columns,
-                                                 std::int32_t count)
+                                                 std::int32_t count, std::uint32_t tint)
 {
     std::int32_t i = 0;
     for (; i + 8 <= count; i += 8)
@@ -116,25 +136,47 @@ __attribute__((target("avx2"))) void CopyRowAvx2(std::uint32_t* destination, con
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), s);
     }
     _mm256_zeroupper();
-    CopyRowScalar(destination + i, row, rowLength, columns + i, count - i);
+    CopyRowScalar(destination + i, row, rowLength, columns + i, count - i, tint);
+}
+
+// Each 16-bit lane x of products becomes round(x / 255); see Blend.
+__attribute__((target("sse2"))) inline __m128i DivideBy255Sse2(__m128i products)
+{
+    const __m128i rounded = _mm_add_epi16(products, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(rounded, _mm_srli_epi16(rounded, 8)), 8);
+}
+
+// Four texels tinted: tintLanes holds the tint's bytes in 16-bit lanes, twice.
+__attribute__((target("sse2"))) inline __m128i TintFourSse2(__m128i s, __m128i tintLanes)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = DivideBy255Sse2(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), tintLanes));
+    const __m128i high = DivideBy255Sse2(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), tintLanes));
+    return _mm_packus_epi16(low, high);
 }
 
 // Four pixels at a time; all-opaque and all-transparent groups are stored or
 // skipped whole.
+template <bool tinted>
 __attribute__((target("sse2"))) void BlendRowSse2(std::uint32_t* destination, const std::uint32_t* row,
                                                   std::int32_t rowLength, const std::int32_t* columns,
-                                                  std::int32_t count)
+                                                  std::int32_t count, std::uint32_t tint)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(alphaBits));
     const __m128i full = _mm_set1_epi16(255);
     const __m128i half = _mm_set1_epi16(128);
+    const __m128i tintLanes = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint)), zero);
     std::int32_t i = 0;
     for (; i + 4 <= count; i += 4)
     {
-        const __m128i s =
+        __m128i s =
             _mm_setr_epi32(static_cast<int>(row[columns[i]]), static_cast<int>(row[columns[i + 1]]),
                            static_cast<int>(row[columns[i + 2]]), static_cast<int>(row[columns[i + 3]]));
+        if constexpr (tinted)
+        {
+            s = TintFourSse2(s, tintLanes);
+        }
         const __m128i sourceAlpha = _mm_and_si128(s, alphaMask);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(sourceAlpha, alphaMask)) == 0xFFFF)
         {
@@ -163,7 +205,7 @@ __attribute__((target("sse2"))) void BlendRowSse2(std::uint32_t* destination, co
         high = _mm_srli_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), 8);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), _mm_packus_epi16(low, high));
     }
-    BlendRowScalar(destination + i, row, rowLength, columns + i, count - i);
+    BlendRowScalar<tinted>(destination + i, row, rowLength, columns + i, count - i, tint);
 }
 
 // Eight pixels of 16-bit lanes: source over destination. A source whose
@@ -197,17 +239,36 @@ __attribute__((target("avx2"))) inline __m256i BlendEightAvx2(__m256i s, __m256i
     return _mm256_packus_epi16(low, high);
 }
 
+// Eight texels tinted, as TintFourSse2.
+__attribute__((target("avx2"))) inline __m256i TintEightAvx2(__m256i s, __m256i tintLanes)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi16(128);
+    __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), tintLanes), half);
+    __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), tintLanes), half);
+    low = _mm256_srli_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), 8);
+    high = _mm256_srli_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), 8);
+    return _mm256_packus_epi16(low, high);
+}
+
 // Eight pixels at a time, otherwise as the SSE2 kernel; the last one to seven
 // go through masked loads and stores, so nothing past the row is touched.
+template <bool tinted>
 __attribute__((target("avx2"))) void BlendRowAvx2(std::uint32_t* destination, const std::uint32_t* row,
                                                   std::int32_t rowLength, const std::int32_t* columns,
-                                                  std::int32_t count)
+                                                  std::int32_t count, std::uint32_t tint)
 {
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(alphaBits));
+    const __m256i tintLanes =
+        _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(tint)), _mm256_setzero_si256());
     std::int32_t i = 0;
     for (; i + 8 <= count; i += 8)
     {
-        const __m256i s = GatherEightAvx2(row, rowLength, columns + i);
+        __m256i s = GatherEightAvx2(row, rowLength, columns + i);
+        if constexpr (tinted)
+        {
+            s = TintEightAvx2(s, tintLanes);
+        }
         const __m256i sourceAlpha = _mm256_and_si256(s, alphaMask);
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sourceAlpha, alphaMask)) == -1)
         {
@@ -232,8 +293,12 @@ __attribute__((target("avx2"))) void BlendRowAvx2(std::uint32_t* destination, co
         { return static_cast<int>(row[at[lane < last ? lane : last]]); };
         const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
         const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes);
-        const __m256i s = _mm256_and_si256(mask, _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3),
-                                                                   texel(4), texel(5), texel(6), texel(7)));
+        __m256i s = _mm256_and_si256(mask, _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4),
+                                                             texel(5), texel(6), texel(7)));
+        if constexpr (tinted)
+        {
+            s = TintEightAvx2(s, tintLanes);
+        }
         int* const target = reinterpret_cast<int*>(destination + i);
         const __m256i d = _mm256_maskload_epi32(target, mask);
         _mm256_maskstore_epi32(target, mask, BlendEightAvx2(s, d));
@@ -244,7 +309,7 @@ __attribute__((target("avx2"))) void BlendRowAvx2(std::uint32_t* destination, co
 #endif
 
 using BlendRowFunction = void (*)(std::uint32_t*, const std::uint32_t*, std::int32_t, const std::int32_t*,
-                                  std::int32_t);
+                                  std::int32_t, std::uint32_t);
 
 BlendRowFunction CopyFunction(BlendKernel kernel)
 {
@@ -258,15 +323,16 @@ BlendRowFunction CopyFunction(BlendKernel kernel)
     return CopyRowScalar;
 }
 
+template <bool tinted>
 BlendRowFunction KernelFunction(BlendKernel kernel)
 {
     switch (kernel)
     {
 #if MARROWVANE_X86_KERNELS
-    case BlendKernel::Sse2: return BlendRowSse2;
-    case BlendKernel::Avx2: return BlendRowAvx2;
+    case BlendKernel::Sse2: return BlendRowSse2<tinted>;
+    case BlendKernel::Avx2: return BlendRowAvx2<tinted>;
 #endif
-    default: return BlendRowScalar;
+    default: return BlendRowScalar<tinted>;
     }
 }
 
@@ -303,17 +369,6 @@ bool CoveredSpan(float start, float size, std::int32_t limit, std::int32_t& firs
     return true;
 }
 
-// The texel index of covered pixel p along one axis, before any flip.
-std::int32_t TexelIndex(std::int32_t pixel, double start, double size, std::int32_t texels)
-{
-    const double t = ((static_cast<double>(pixel) + 0.5) - start) / size * static_cast<double>(texels);
-    if (t >= static_cast<double>(texels))
-    {
-        return texels - 1;
-    }
-    return t >= 0.0 ? static_cast<std::int32_t>(t) : 0;
-}
-
 // Per-thread working rows, grown to the widest sprite seen and then reused,
 // so drawing allocates nothing in the steady state.
 struct DrawScratch
@@ -325,18 +380,6 @@ struct DrawScratch
 
 thread_local DrawScratch scratch;
 
-// Rows ahead whose pixels are asked for while the current row is drawn.
-constexpr std::int32_t prefetchRows = 2;
-
-inline void PrefetchForWrite(const void* address)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address, 1);
-#else
-    (void)address;
-#endif
-}
-
 template <typename T>
 T* Grow(std::vector<T>& buffer, std::size_t size)
 {
@@ -347,11 +390,152 @@ T* Grow(std::vector<T>& buffer, std::size_t size)
     return buffer.data();
 }
 
+// Today's rule with a source rectangle (already clipped) and a tint: the
+// path of every drawing without a turn. Texel columns and rows are worked out
+// once per drawing, then each row goes through the row kernels. A source that
+// is the whole image is known so at compile time, which keeps its path as
+// short as it was before there were sources.
+template <bool wholeImage>
+void DrawRows(const Surface& target, const Image& image, float sx, float sy, float sw, float sh,
+              const TexelRect& source, bool flipX, bool flipY, std::uint32_t tint)
+{
+    if (target.pixels == nullptr || target.width <= 0 || target.height <= 0)
+    {
+        return;
+    }
+    std::int32_t x0 = 0;
+    std::int32_t x1 = 0;
+    std::int32_t y0 = 0;
+    std::int32_t y1 = 0;
+    if (!CoveredSpan(sx, sw, target.width, x0, x1) || !CoveredSpan(sy, sh, target.height, y0, y1))
+    {
+        return;
+    }
+    static const BlendRowFunction plainRow = KernelFunction<false>(BestBlendKernel());
+    static const BlendRowFunction tintedRow = KernelFunction<true>(BestBlendKernel());
+    static const BlendRowFunction plainCopy = CopyFunction(BestBlendKernel());
+    // A tint may make opaque texels partly transparent, so it blends them too.
+    const bool tinted = tint != opaqueWhite;
+    const BlendRowFunction blendRow = tinted ? tintedRow : plainRow;
+    const BlendRowFunction copyRow = tinted ? tintedRow : plainCopy;
+
+    const std::int32_t imageWidth = image.GetWidth();
+    const std::int32_t sourceX = wholeImage ? 0 : source.x;
+    const std::int32_t sourceY = wholeImage ? 0 : source.y;
+    const std::int32_t width = wholeImage ? imageWidth : source.width;
+    const std::int32_t height = wholeImage ? image.GetHeight() : source.height;
+    const std::int32_t count = x1 - x0;
+    std::int32_t* columns = Grow(scratch.columns, static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        const std::int32_t u = TexelAt(static_cast<double>(x0 + i) + 0.5, sx, sw, width);
+        columns[i] = sourceX + (flipX ? width - 1 - u : u);
+    }
+
+    // Runs of a texel row map to spans of covered columns through
+    // texelStart (by column of the source rectangle), worth building while
+    // the source is not much wider than the span it is drawn into.
+    const bool useRuns = width <= 4 * count + 16;
+    std::int32_t* texelStart = nullptr;
+    if (useRuns)
+    {
+        texelStart = Grow(scratch.texelStart, static_cast<std::size_t>(width) + 1);
+        std::int32_t texel = 0;
+        for (std::int32_t i = 0; i < count; ++i)
+        {
+            const std::int32_t local = columns[i] - sourceX;
+            const std::int32_t unflipped = flipX ? width - 1 - local : local;
+            while (texel <= unflipped)
+            {
+                texelStart[texel++] = i;
+            }
+        }
+        while (texel <= width)
+        {
+            texelStart[texel++] = count;
+        }
+    }
+
+    std::int32_t* rows = Grow(scratch.rows, static_cast<std::size_t>(y1 - y0));
+    for (std::int32_t py = y0; py < y1; ++py)
+    {
+        const std::int32_t v = TexelAt(static_cast<double>(py) + 0.5, sy, sh, height);
+        rows[py - y0] = sourceY + (flipY ? height - 1 - v : v);
+    }
+
+    // A source narrower than the image cuts its rows' runs to its columns.
+    const bool cutRuns = !wholeImage && (sourceX != 0 || width != imageWidth);
+    for (std::int32_t py = y0; py < y1; ++py)
+    {
+        const std::int32_t v = rows[py - y0];
+        std::uint32_t* destination = target.Row(py) + x0;
+        if (py + prefetchRows < y1)
+        {
+            PrefetchForWrite(target.Row(py + prefetchRows) + x0, count);
+        }
+        const std::uint32_t* texels = image.GetRow(v);
+        const std::span<const Image::Run> runs = image.GetRuns(v);
+        if (!useRuns || runs.size() * 4 > static_cast<std::size_t>(count))
+        {
+            blendRow(destination, texels, imageWidth, columns, count, tint);
+            continue;
+        }
+        std::int32_t runStart = 0;
+        for (const Image::Run& run : runs)
+        {
+            std::int32_t begin = runStart;
+            std::int32_t runEnd = static_cast<std::int32_t>(run.end);
+            runStart = runEnd;
+            if (cutRuns)
+            {
+                begin = std::clamp(begin - sourceX, 0, width);
+                runEnd = std::clamp(runEnd - sourceX, 0, width);
+            }
+            const std::int32_t from = flipX ? texelStart[width - runEnd] : texelStart[begin];
+            const std::int32_t to = flipX ? texelStart[width - begin] : texelStart[runEnd];
+            if (from >= to || run.kind == Image::RunKind::Transparent)
+            {
+                continue;
+            }
+            if (run.kind == Image::RunKind::Opaque)
+            {
+                copyRow(destination + from, texels, imageWidth, columns + from, to - from, tint);
+            }
+            else
+            {
+                blendRow(destination + from, texels, imageWidth, columns + from, to - from, tint);
+            }
+        }
+    }
+}
+
+// The source rectangle's part inside the image, if any.
+std::optional<TexelRect> ClipToImage(const TexelRect& source, const Image& image)
+{
+    const std::int64_t left = std::max<std::int64_t>(source.x, 0);
+    const std::int64_t top = std::max<std::int64_t>(source.y, 0);
+    const std::int64_t right =
+        std::min<std::int64_t>(std::int64_t{source.x} + source.width, image.GetWidth());
+    const std::int64_t bottom =
+        std::min<std::int64_t>(std::int64_t{source.y} + source.height, image.GetHeight());
+    if (right <= left || bottom <= top)
+    {
+        return std::nullopt;
+    }
+    return TexelRect{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                     static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top)};
+}
+
 } // namespace
 
 std::uint32_t BlendPixel(std::uint32_t source, std::uint32_t destination)
 {
     return Blend(source, destination);
+}
+
+std::uint32_t TintPixel(std::uint32_t texel, std::uint32_t tint)
+{
+    return Tint(texel, tint);
 }
 
 bool IsBlendKernelAvailable(BlendKernel kernel)
@@ -384,118 +568,42 @@ BlendKernel BestBlendKernel()
 }
 
 void BlendRow(BlendKernel kernel, std::uint32_t* destination, const std::uint32_t* row,
-              std::int32_t rowLength, const std::int32_t* columns, std::int32_t count)
+              std::int32_t rowLength, const std::int32_t* columns, std::int32_t count, std::uint32_t tint)
 {
     if (!IsBlendKernelAvailable(kernel))
     {
         kernel = BlendKernel::Scalar;
     }
-    KernelFunction(kernel)(destination, row, rowLength, columns, count);
+    const BlendRowFunction function =
+        tint == opaqueWhite ? KernelFunction<false>(kernel) : KernelFunction<true>(kernel);
+    function(destination, row, rowLength, columns, count, tint);
 }
 
 void DrawImage(const Surface& target, const Image& image, float sx, float sy, float sw, float sh, bool flipX,
                bool flipY)
 {
-    if (target.pixels == nullptr || target.width <= 0 || target.height <= 0)
+    DrawRows<true>(target, image, sx, sy, sw, sh, TexelRect{0, 0, image.GetWidth(), image.GetHeight()}, flipX,
+                   flipY, opaqueWhite);
+}
+
+void DrawImage(const Surface& target, const Image& image, const ImageDrawParams& params)
+{
+    const std::optional<TexelRect> source = ClipToImage(params.source, image);
+    const std::optional<Rotation> rotation = RotationFromDegrees(params.rotation);
+    if (!source || !rotation || std::isnan(params.pivotX) || std::isnan(params.pivotY) ||
+        (params.tint >> 24) == 0)
     {
         return;
     }
-    std::int32_t x0 = 0;
-    std::int32_t x1 = 0;
-    std::int32_t y0 = 0;
-    std::int32_t y1 = 0;
-    if (!CoveredSpan(sx, sw, target.width, x0, x1) || !CoveredSpan(sy, sh, target.height, y0, y1))
+    if (rotation->IsNone())
     {
+        const bool wholeImage = source->width == image.GetWidth() && source->height == image.GetHeight();
+        (wholeImage ? DrawRows<true> : DrawRows<false>)(target, image, params.x, params.y, params.width,
+                                                        params.height, *source, params.flipX, params.flipY,
+                                                        params.tint);
         return;
     }
-    static const BlendRowFunction blendRow = KernelFunction(BestBlendKernel());
-    static const BlendRowFunction copyRow = CopyFunction(BestBlendKernel());
-
-    const std::int32_t width = image.GetWidth();
-    const std::int32_t height = image.GetHeight();
-    const std::int32_t count = x1 - x0;
-    std::int32_t* columns = Grow(scratch.columns, static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i)
-    {
-        const std::int32_t u = TexelIndex(x0 + i, sx, sw, width);
-        columns[i] = flipX ? width - 1 - u : u;
-    }
-
-    // Runs of a texel row map to spans of covered columns through
-    // texelStart, worth building while the image is not much wider than the
-    // span it is drawn into.
-    const bool useRuns = width <= 4 * count + 16;
-    std::int32_t* texelStart = nullptr;
-    if (useRuns)
-    {
-        texelStart = Grow(scratch.texelStart, static_cast<std::size_t>(width) + 1);
-        std::int32_t texel = 0;
-        for (std::int32_t i = 0; i < count; ++i)
-        {
-            const std::int32_t unflipped = flipX ? width - 1 - columns[i] : columns[i];
-            while (texel <= unflipped)
-            {
-                texelStart[texel++] = i;
-            }
-        }
-        while (texel <= width)
-        {
-            texelStart[texel++] = count;
-        }
-    }
-
-    std::int32_t* rows = Grow(scratch.rows, static_cast<std::size_t>(y1 - y0));
-    for (std::int32_t py = y0; py < y1; ++py)
-    {
-        const std::int32_t v = TexelIndex(py, sy, sh, height);
-        rows[py - y0] = flipY ? height - 1 - v : v;
-    }
-
-    for (std::int32_t py = y0; py < y1; ++py)
-    {
-        const std::int32_t v = rows[py - y0];
-        std::uint32_t* destination = target.Row(py) + x0;
-        if (py + prefetchRows < y1)
-        {
-            // Fetch a later row's pixels meanwhile: rows of a surface lie far
-            // apart, which the processor's own prefetching does not follow.
-            const std::uint8_t* ahead =
-                reinterpret_cast<const std::uint8_t*>(target.Row(py + prefetchRows) + x0);
-            for (std::int32_t offset = 0; offset < count * 4; offset += 64)
-            {
-                PrefetchForWrite(ahead + offset);
-            }
-            PrefetchForWrite(ahead + count * 4 - 1);
-        }
-        const std::uint32_t* source = image.GetRow(v);
-        const std::span<const Image::Run> runs = image.GetRuns(v);
-        if (!useRuns || runs.size() * 4 > static_cast<std::size_t>(count))
-        {
-            blendRow(destination, source, width, columns, count);
-            continue;
-        }
-        std::uint32_t runStart = 0;
-        for (const Image::Run& run : runs)
-        {
-            const auto runEnd = static_cast<std::int32_t>(run.end);
-            const auto begin = static_cast<std::int32_t>(runStart);
-            runStart = run.end;
-            const std::int32_t from = flipX ? texelStart[width - runEnd] : texelStart[begin];
-            const std::int32_t to = flipX ? texelStart[width - begin] : texelStart[runEnd];
-            if (from >= to || run.kind == Image::RunKind::Transparent)
-            {
-                continue;
-            }
-            if (run.kind == Image::RunKind::Opaque)
-            {
-                copyRow(destination + from, source, width, columns + from, to - from);
-            }
-            else
-            {
-                blendRow(destination + from, source, width, columns + from, to - from);
-            }
-        }
-    }
+    DrawRotatedImage(target, image, params, *source, *rotation);
 }
 
 } // namespace Marrowvane

@@ -2,6 +2,7 @@
 
 #include "image/Image.h"
 #include "image/Surface.h"
+#include "render/ImageDrawParams.h"
 
 #include <cstdint>
 
@@ -38,8 +39,40 @@ namespace Marrowvane
 void DrawImage(const Surface& target, const Image& image, float sx, float sy, float sw, float sh, bool flipX,
                bool flipY);
 
+// The same rule with a source rectangle, a rotation and a tint
+// (ImageDrawParams); (sx, sy, sw, sh) is its destination rectangle.
+//
+// Source. The source rectangle is clipped to the image (in 64 bits); an empty
+// result draws nothing. In the rule above imageWidth and imageHeight become
+// the clipped width and height, and texel (u, v) is the image's texel
+// (left + u, top + v) of the clipped rectangle: it is stretched over the
+// destination, and the flips mirror within it.
+//
+// Rotation, clockwise on the screen. The angle in degrees is reduced into
+// [0, 360) by fmod (a negative remainder gains 360, and a sum that rounds to
+// 360 is 0), then split into quarter turns and a rest t in [0, 90) by exact
+// subtraction; c and s, its cosine and sine, are those of the quarter turns
+// (exactly 0 or +-1) combined with cos(t * r) and sin(t * r), where
+// r = std::numbers::pi / 180 in double. The centre of pixel (px, py), turned
+// back about the pivot (ox, oy), is
+//     dx = (px + 0.5) - ox,  dy = (py + 0.5) - oy
+//     qx = ox + (dx * c + dy * s),  qy = oy + (dy * c - dx * s)
+// and (qx, qy) takes the place of (px + 0.5, py + 0.5) in the coverage and
+// sampling above. With c = 1 and s = 0 (no turn) it is the centre itself, so
+// the pivot plays no part. A NaN or infinite angle, or a NaN pivot, draws
+// nothing; otherwise the arithmetic is that of the rule above, and it stays
+// total in the same way (a NaN point is covered nowhere).
+//
+// Tint. Each channel x of the chosen texel (a, r, g, b) becomes
+// round(x * tint / 255) with the tint's channel; the result is blended as
+// above. Opaque white changes nothing; a tint of alpha 0 draws nothing.
+void DrawImage(const Surface& target, const Image& image, const ImageDrawParams& params);
+
 // One texel over one pixel, by the blending rule above.
 std::uint32_t BlendPixel(std::uint32_t source, std::uint32_t destination);
+
+// One texel tinted by the rule above.
+std::uint32_t TintPixel(std::uint32_t texel, std::uint32_t tint);
 
 } // namespace Marrowvane
 
@@ -47,7 +80,7 @@ namespace Marrowvane
 {
 
 // The row blenders behind DrawImage: for i in [0, count),
-// destination[i] = BlendPixel(row[columns[i]], destination[i]), where row
+// destination[i] = BlendPixel(TintPixel(row[columns[i]], tint), destination[i]), where row
 // holds rowLength texels and the columns rise or fall monotonically (as a
 // drawn rectangle's texel columns do). Every kernel gives the same pixels;
 // DrawImage uses the fastest one the processor has. Named here for tests and
@@ -62,6 +95,7 @@ enum class BlendKernel : std::uint8_t
 bool IsBlendKernelAvailable(BlendKernel kernel);
 BlendKernel BestBlendKernel();
 void BlendRow(BlendKernel kernel, std::uint32_t* destination, const std::uint32_t* row,
-              std::int32_t rowLength, const std::int32_t* columns, std::int32_t count);
+              std::int32_t rowLength, const std::int32_t* columns, std::int32_t count,
+              std::uint32_t tint = 0xFFFFFFFFu);
 
 } // namespace Marrowvane

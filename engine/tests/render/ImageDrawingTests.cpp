@@ -1,4 +1,5 @@
 #include "render/ImageDrawing.h"
+#include "support/ImageDrawReference.h"
 
 #include <gtest/gtest.h>
 
@@ -14,98 +15,23 @@ namespace Marrowvane
 namespace
 {
 
-constexpr std::uint32_t background = 0xFF202020u;
-constexpr std::uint32_t paddingMark = 0xDEADBEEFu;
+using Reference::background;
+using Reference::MakeTestImage;
+using Reference::paddingMark;
+using Reference::TestSurface;
 
-// A small surface whose rows are padded by two words marked paddingMark, so a
-// write past a row's end shows.
-struct TestSurface
-{
-    std::int32_t width;
-    std::int32_t height;
-    std::vector<std::uint32_t> words;
-    Surface surface;
-
-    TestSurface(std::int32_t width, std::int32_t height, std::uint32_t fill = background)
-        : width(width), height(height), words(static_cast<std::size_t>((width + 2) * height), paddingMark)
-    {
-        surface = Surface{width, height, (width + 2) * 4, words.data()};
-        for (std::int32_t y = 0; y < height; ++y)
-        {
-            for (std::int32_t x = 0; x < width; ++x)
-            {
-                At(x, y) = fill;
-            }
-        }
-    }
-    std::uint32_t& At(std::int32_t x, std::int32_t y) { return surface.Row(y)[x]; }
-    bool PaddingIntact() const
-    {
-        for (std::int32_t y = 0; y < height; ++y)
-        {
-            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width + 2);
-            if (words[row + width] != paddingMark || words[row + width + 1] != paddingMark)
-            {
-                return false;
-            }
-        }
-        return true;
-    }
-};
-
-// The image rule written out literally, pixel by pixel, as the header states it.
-std::uint32_t ReferenceBlend(std::uint32_t source, std::uint32_t destination)
-{
-    const std::uint32_t alpha = source >> 24;
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-    {
-        const std::uint32_t s = shift == 24 ? 255 : (source >> shift) & 0xFF;
-        const std::uint32_t d = (destination >> shift) & 0xFF;
-        // round(x / 255) for a whole x that is never a tie.
-        out |= ((s * alpha + d * (255 - alpha) + 127) / 255) << shift;
-    }
-    return out;
-}
-
+// Today's rule is the extended one with its defaults.
 void ReferenceDraw(TestSurface& target, const Image& image, float sx, float sy, float sw, float sh,
                    bool flipX, bool flipY)
 {
-    const double left = sx;
-    const double top = sy;
-    const double right = left + static_cast<double>(sw);
-    const double bottom = top + static_cast<double>(sh);
-    for (std::int32_t py = 0; py < target.height; ++py)
-    {
-        const double cy = static_cast<double>(py) + 0.5;
-        if (!(cy >= top && cy < bottom))
-        {
-            continue;
-        }
-        for (std::int32_t px = 0; px < target.width; ++px)
-        {
-            const double cx = static_cast<double>(px) + 0.5;
-            if (!(cx >= left && cx < right))
-            {
-                continue;
-            }
-            double u = std::floor((cx - left) / static_cast<double>(sw) * image.GetWidth());
-            double v = std::floor((cy - top) / static_cast<double>(sh) * image.GetHeight());
-            u = std::min(std::max(u, 0.0), static_cast<double>(image.GetWidth() - 1));
-            v = std::min(std::max(v, 0.0), static_cast<double>(image.GetHeight() - 1));
-            auto column = static_cast<std::int32_t>(u);
-            auto row = static_cast<std::int32_t>(v);
-            if (flipX)
-            {
-                column = image.GetWidth() - 1 - column;
-            }
-            if (flipY)
-            {
-                row = image.GetHeight() - 1 - row;
-            }
-            target.At(px, py) = ReferenceBlend(image.GetPixel(column, row), target.At(px, py));
-        }
-    }
+    ImageDrawParams params;
+    params.x = sx;
+    params.y = sy;
+    params.width = sw;
+    params.height = sh;
+    params.flipX = flipX;
+    params.flipY = flipY;
+    Reference::DrawImage(target.surface, image, params);
 }
 
 constexpr std::uint32_t red = 0xFFFF0000u;
@@ -259,7 +185,7 @@ TEST(ImageDrawing, PartialAlphaRoundsToNearest)
     {
         EXPECT_EQ(BlendPixel(blend.source, blend.destination), blend.expected)
             << std::hex << blend.source << " over " << blend.destination;
-        EXPECT_EQ(ReferenceBlend(blend.source, blend.destination), blend.expected);
+        EXPECT_EQ(Reference::Blend(blend.source, blend.destination), blend.expected);
     }
 }
 
@@ -277,7 +203,7 @@ TEST(ImageDrawing, BlendPixelMatchesTheFormulaForEveryAlphaAndChannel)
                 const std::uint32_t destination =
                     ((d ^ 0x33) << 24) | (d << 16) | ((d ^ 0xA5) << 8) | (255 - d);
                 const std::uint32_t got = BlendPixel(source, destination);
-                const std::uint32_t expected = ReferenceBlend(source, destination);
+                const std::uint32_t expected = Reference::Blend(source, destination);
                 if (got != expected)
                 {
                     FAIL() << std::hex << source << " over " << destination << " gave " << got << ", not "
@@ -288,7 +214,7 @@ TEST(ImageDrawing, BlendPixelMatchesTheFormulaForEveryAlphaAndChannel)
     }
 }
 
-TEST(ImageDrawing, EveryRowKernelMatchesBlendPixel)
+TEST(ImageDrawing, EveryRowKernelMatchesTintAndBlendPixel)
 {
     std::mt19937 random(7);
     std::uniform_int_distribution<std::uint32_t> word;
@@ -342,61 +268,29 @@ TEST(ImageDrawing, EveryRowKernelMatchesBlendPixel)
                 {
                     pixel = word(random);
                 }
+                // Untinted, tinted with an opaque colour (opaque texels stay
+                // opaque), and tinted with any colour.
+                const std::uint32_t tints[] = {0xFFFFFFFFu, word(random) | 0xFF000000u, word(random)};
+                const std::uint32_t tint = tints[round % 3];
                 std::vector<std::uint32_t> expected = destination;
                 for (std::size_t i = 0; i < expected.size(); ++i)
                 {
-                    expected[i] = ReferenceBlend(row[static_cast<std::size_t>(columns[i])], expected[i]);
+                    const std::uint32_t texel = row[static_cast<std::size_t>(columns[i])];
+                    expected[i] = Reference::Blend(Reference::Tint(texel, tint), expected[i]);
                 }
                 // Guard words after the destination must stay untouched.
                 destination.insert(destination.end(), 8, paddingMark);
                 expected.insert(expected.end(), 8, paddingMark);
-                BlendRow(kernel, destination.data(), row.data(), rowLength, columns.data(), count);
-                ASSERT_EQ(destination, expected) << "kernel " << static_cast<int>(kernel) << ", " << count
-                                                 << " pixels, pattern " << round % 7;
+                BlendRow(kernel, destination.data(), row.data(), rowLength, columns.data(), count, tint);
+                ASSERT_EQ(destination, expected)
+                    << "kernel " << static_cast<int>(kernel) << ", " << count << " pixels, pattern "
+                    << round % 7 << ", tint " << std::hex << tint;
             }
         }
     }
 }
 
 // ---- The rule against its literal statement --------------------------------------
-
-// Images whose rows hold every kind of run: transparent, opaque, partial,
-// and rows too broken up to list.
-Image MakeTestImage(std::int32_t width, std::int32_t height, std::mt19937& random)
-{
-    std::uniform_int_distribution<std::uint32_t> word;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (std::int32_t y = 0; y < height; ++y)
-    {
-        const int rowStyle = static_cast<int>(word(random) % 5);
-        for (std::int32_t x = 0; x < width; ++x)
-        {
-            std::uint32_t texel = word(random) & 0x00FFFFFFu;
-            std::uint32_t alpha = 0;
-            switch (rowStyle)
-            {
-            case 0: // noise
-                alpha = word(random) & 0xFF;
-                break;
-            case 1: // transparent, opaque band, transparent
-                alpha = (x >= width / 4 && x < width * 3 / 4) ? 255 : 0;
-                break;
-            case 2: // an edge of partial alpha around an opaque middle
-                alpha = x == 0 || x == width - 1 ? 0 : (x == 1 || x == width - 2 ? 128 : 255);
-                break;
-            case 3: // alternating opaque and transparent
-                alpha = (x % 2) * 255;
-                break;
-            default: // all transparent
-                alpha = 0;
-                break;
-            }
-            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                   static_cast<std::size_t>(x)] = texel | (alpha << 24);
-        }
-    }
-    return Image(width, height, std::move(pixels));
-}
 
 struct RectCase
 {

@@ -133,6 +133,7 @@ bool Application::RunFrame(const ProjectConfig& config)
     renderer.SetCamera(snapshot.camera);
     renderer.DrawRects(snapshot.rects);
     renderer.DrawSprites(snapshot.sprites);
+    renderer.DrawCommands(snapshot.draws);
     renderer.DrawDebugRects(snapshot.debugRects);
     renderer.Present();
 

@@ -27,8 +27,8 @@ class Window;
 // (y down) are projected through the frame's camera; whatever lies outside the
 // camera's view is skipped. The pixel rules themselves live in Canvas.
 //
-// Frame order: BeginFrame, SetCamera, DrawRects, sprites, DrawDebugRects,
-// Present. Main thread only.
+// Frame order: BeginFrame, SetCamera, DrawRects, sprites, DrawCommands,
+// DrawDebugRects, Present. Main thread only.
 class Renderer
 {
 public:
@@ -97,7 +97,29 @@ public:
     // loaded one by the canvas's image rule (ImageDrawing.h) if visible.
     void DrawSprite(const SpriteCommand& sprite);
 
+    // ---- Ordered draws (RendererDraws.cpp) ----
+    // The draw extension's fills and images: by ascending layer, each layer
+    // in list order (the list itself is not reordered). World draws go
+    // through the camera and are culled by its view unless turned; screen
+    // draws are window pixels (rounded to whole pixels when pixel-perfect).
+    // Alpha blends by the canvas's rule; a failed texture draws its fallback
+    // box, unturned, at the tint's alpha.
+    void DrawCommands(const std::vector<DrawCommand>& draws);
+
 private:
+    // A draw's box on the surface, and the pixels per unit of its space.
+    struct PlacedBox
+    {
+        float x;
+        float y;
+        float width;
+        float height;
+        float scale;
+    };
+    PlacedBox Place(const DrawCommand& draw) const;
+    void DrawOrdered(const DrawCommand& draw);
+    void FillPlaced(const PlacedBox& box, std::uint32_t pixel);
+
     // The pixel rectangle a visible world rectangle covers: projected through
     // the camera, edges summed in float and truncated toward zero
     // (saturated). Nothing when it is outside the view or an edge is NaN.
@@ -126,7 +148,8 @@ private:
     // failed alike, and the keys already reported as missing. Both only grow.
     std::unordered_map<std::string, std::unique_ptr<Texture>, TextureKeyHash, std::equal_to<>> textures;
     std::unordered_set<std::string> missingTextures;
-    std::string textureKeyScratch; // reused to build keys of relative paths
+    std::string textureKeyScratch;             // reused to build keys of relative paths
+    std::vector<const DrawCommand*> drawOrder; // reused by DrawCommands
     // The drawing surface: made together by BeginFrame, kept while the client
     // size stays the same, cleared together by ReleaseSurface.
     bool hasSurface = false;

@@ -8,12 +8,13 @@
 //   wheel, text, pointer, focus and size event, and the pads' events and
 //   axes, go to the frame's InputEvents (FrameInputEvents).
 // Limitations: one window is expected; events meant for another SDL window are
-//   skipped. Text comes only while SetTextInput is on, and input-method
-//   composition (SDL_TEXTEDITING) is not reported, only the text it commits.
-//   Sizes in RESIZE are SDL's window units, which are pixels since the window
-//   is not created high-DPI aware. Presenting copies into SDL's window surface (no GPU); frames in
+//   skipped. Presenting copies into SDL's window surface (no GPU); frames in
 //   a format other than 32-bit XRGB/ARGB are converted, which is slower.
 //   RequestHeadless can only pick the driver while no Window is open.
+// - Text comes only while SetTextInput is on; input-method composition
+//   (SDL_TEXTEDITING) is not reported, only the text it commits.
+// - RESIZE sizes are SDL's window units, which are pixels since the window
+//   is not created high-DPI aware.
 // - Close signals (SIGINT, SIGTERM, SIGHUP) are the engine's own
 //   (CloseSignals), not SDL's, so that SIGHUP counts and start-up waits see
 //   them too.

@@ -64,7 +64,8 @@ public:
     void SendStart();
     // Empties the frame's lists, sends the frame's input events of the
     // agreed extensions (FrameInputEvents, cleared in any case) and the
-    // FRAME line of dt and the input state, and handles the answer until END_FRAME or the frame time-out.
+    // FRAME line of dt and the input state, and handles the answer until
+    // END_FRAME or the frame time-out.
     // A frame that was not answered in time is reported: the first one by
     // its number, later ones counted and reported at most every 5 s.
     void ExchangeFrame(float dt);

@@ -6,6 +6,7 @@
 #include "script/ProtocolNumbers.h"
 
 #include <cstdint>
+#include <span>
 
 namespace Marrowvane
 {
@@ -230,21 +231,21 @@ void AppendPadLine(std::string& text, const PadAxes& axes)
 
 void AppendInputLines(std::string& text, const InputEvents& record, ExtensionSet agreed)
 {
-    if (agreed.Has(ProtocolExtension::Input))
+    const auto appendEvents = [&text, &record](std::span<const InputEvent> events)
     {
-        for (const InputEvent& event : record.Events())
+        for (const InputEvent& event : events)
         {
             AppendInputEventLine(text, event, record.TextOf(event));
             text += '\n';
         }
+    };
+    if (agreed.Has(ProtocolExtension::Input))
+    {
+        appendEvents(record.Events());
     }
     if (agreed.Has(ProtocolExtension::Gamepad))
     {
-        for (const InputEvent& event : record.PadEvents())
-        {
-            AppendInputEventLine(text, event, record.TextOf(event));
-            text += '\n';
-        }
+        appendEvents(record.PadEvents());
         for (const PadAxes& axes : record.Pads())
         {
             AppendPadLine(text, axes);

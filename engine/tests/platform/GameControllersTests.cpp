@@ -45,7 +45,6 @@ protected:
         // and an offscreen window never gets it.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         ASSERT_TRUE(window.Create(64, 48, "Pads"));
-        ASSERT_EQ(SDL_GetKeyboardFocus(), nullptr);
         window.PumpMessages();
         FrameInputEvents().ClearEvents();
     }

@@ -61,6 +61,9 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
     {
         return 1;
     }
+    // Text comes with the "input" extension only: an input method stays
+    // away from games that never read it.
+    window.SetTextInput(scriptRuntime.GetBridge().GetAgreedExtensions().Has(ProtocolExtension::Input));
     scriptRuntime.SendStart();
     if (scriptRuntime.GetBridge().IsStartInterrupted())
     {

@@ -60,6 +60,11 @@ bool IsKeyDown(std::uint32_t code)
     return code < state.keys.size() && state.keys[code];
 }
 
+bool IsMouseButtonDown(std::uint32_t button)
+{
+    return button < state.mouseButtons.size() && state.mouseButtons[button];
+}
+
 std::int32_t GetMouseX()
 {
     return state.mouseX;

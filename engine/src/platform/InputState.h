@@ -22,6 +22,7 @@ void SetKeyState(std::uint32_t code, bool down);
 void SetMouseButtonState(std::uint32_t button, bool down);
 void SetMousePosition(std::int32_t x, std::int32_t y);
 bool IsKeyDown(std::uint32_t code);
+bool IsMouseButtonDown(std::uint32_t button);
 std::int32_t GetMouseX();
 std::int32_t GetMouseY();
 // Held codes in ascending order, comma-separated ("37,65"); empty when none.

@@ -10,7 +10,8 @@ namespace Marrowvane
 
 // The engine's one top-level window: created visible and resizable with a
 // client area of the asked size, pumped once per frame without waiting, and
-// the place where keyboard and mouse events become InputState updates. The
+// the place where keyboard, mouse, window and game controller events become
+// InputState updates and the frame's InputEvents (FrameInputEvents). The
 // binding behind it lives in platform/<binding>/Window.cpp; this header
 // carries no platform type, the native window is an opaque handle.
 class Window
@@ -39,6 +40,11 @@ public:
     // program) or the display was lost, and on every later call. The window
     // stays open until the Window is destroyed.
     bool PumpMessages();
+
+    // Whether typed text is reported (InputEventKind::Text); off after
+    // Create, since it may bring up an input method. No effect without a
+    // window system.
+    void SetTextInput(bool on);
 
     // The connection to the display broke (the X server went away or dropped
     // the engine): the run must end, and nothing can be shown any more.
@@ -71,8 +77,9 @@ private:
     void* handle = nullptr; // the native window; null when none
     std::int32_t width = 0; // client size asked for in the last Create
     std::int32_t height = 0;
-    bool closeRequested = false; // set by a close request; nothing clears it
-    bool videoStarted = false;   // this Window holds a reference on the video system
+    bool closeRequested = false;         // set by a close request; nothing clears it
+    bool videoStarted = false;           // this Window holds a reference on the video system
+    bool gameControllersStarted = false; // ... and one on the game controllers
     bool showFailureLogged = false;
     bool displayLost = false;
 };

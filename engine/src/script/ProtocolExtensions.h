@@ -55,7 +55,8 @@ private:
 };
 
 // The extensions this engine speaks.
-inline constexpr ExtensionSet kEngineExtensions{ProtocolExtension::Draw, ProtocolExtension::Quit};
+inline constexpr ExtensionSet kEngineExtensions{ProtocolExtension::Input, ProtocolExtension::Gamepad,
+                                                ProtocolExtension::Draw, ProtocolExtension::Quit};
 
 // The name of an extension on the wire.
 std::string_view ExtensionName(ProtocolExtension extension);

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "image/Surface.h"
 #include "platform/CloseSignals.h"
+#include "platform/InputEvents.h"
 #include "script/DotnetLocator.h"
 #include "script/ScriptHostCommand.h"
 #include "script/ScriptProtocol.h"
@@ -102,8 +103,14 @@ void ScriptBridge::SendStart()
 void ScriptBridge::ExchangeFrame(float dt)
 {
     ClearFrame();
-    ComposeFrameLine(dt, frameLine);
-    SendLine(frameLine);
+    // The extensions' lines and FRAME go out in one write; the events are
+    // the frame's own, sent or not.
+    InputEvents& input = FrameInputEvents();
+    frameLines.clear();
+    AppendInputLines(frameLines, input, agreedExtensions);
+    AppendFrameLine(dt, frameLines);
+    input.ClearEvents();
+    SendLine(frameLines);
     ++framesSent;
     WaitFor(ProtocolTag::kEndFrame, timeouts.frame);
     if (!endFrameReceived && CanAnswer())

@@ -62,8 +62,10 @@ public:
     // START, then wait for STARTED; whether it came is not checked. A close
     // request during the wait (see Start) stops the child.
     void SendStart();
-    // Empties the frame's lists, sends the FRAME line of dt and the input
-    // state, and handles the answer until END_FRAME or the frame time-out.
+    // Empties the frame's lists, sends the frame's input events of the
+    // agreed extensions (FrameInputEvents, cleared in any case) and the
+    // FRAME line of dt and the input state, and handles the answer until
+    // END_FRAME or the frame time-out.
     // A frame that was not answered in time is reported: the first one by
     // its number, later ones counted and reported at most every 5 s.
     void ExchangeFrame(float dt);
@@ -201,7 +203,8 @@ private:
     Clock::time_point lastMissedReport{};
     Clock::time_point lastExitCheck{};
     std::vector<char> readBuffer;
-    std::string frameLine;
+    // The lines of one frame, kept so that a frame allocates nothing.
+    std::string frameLines;
     TexturePathCache texturePaths;
 };
 

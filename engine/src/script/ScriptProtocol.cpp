@@ -6,6 +6,7 @@
 #include "script/ProtocolNumbers.h"
 
 #include <cstdint>
+#include <span>
 
 namespace Marrowvane
 {
@@ -223,20 +224,105 @@ bool ReadImage(FieldReader& reader, ImageRecord& record)
     return decoded;
 }
 
+void AppendField(std::string& text, std::int32_t value)
+{
+    AppendDecimal(text, value);
+}
+
+void AppendField(std::string& text, float value)
+{
+    AppendDefaultNotation(text, value);
+}
+
+void AppendField(std::string& text, std::string_view value)
+{
+    text += value;
+}
+
+// A data line: the tag (which ends in '|') and the fields joined by '|'.
+template <typename First, typename... Rest>
+void AppendFields(std::string& text, std::string_view tag, const First& first, const Rest&... rest)
+{
+    text += tag;
+    AppendField(text, first);
+    ((text += '|', AppendField(text, rest)), ...);
+}
+
 } // namespace
 
 void ComposeFrameLine(float dt, std::string& line)
 {
-    line.assign(ProtocolTag::kFrame);
-    AppendDefaultNotation(line, dt);
-    line += '|';
-    line += EncodePressedKeys();
-    line += '|';
-    AppendDecimal(line, GetMouseX());
-    line += ',';
-    AppendDecimal(line, GetMouseY());
-    line += '|';
-    line += EncodePressedMouseButtons();
+    line.clear();
+    AppendFrameLine(dt, line);
+}
+
+void AppendFrameLine(float dt, std::string& text)
+{
+    text += ProtocolTag::kFrame;
+    AppendDefaultNotation(text, dt);
+    text += '|';
+    text += EncodePressedKeys();
+    text += '|';
+    AppendDecimal(text, GetMouseX());
+    text += ',';
+    AppendDecimal(text, GetMouseY());
+    text += '|';
+    text += EncodePressedMouseButtons();
+}
+
+void AppendInputEventLine(std::string& text, const InputEvent& event, std::string_view eventText)
+{
+    using namespace ProtocolTag;
+    switch (event.kind)
+    {
+    case InputEventKind::KeyDown: AppendFields(text, kKeyDown, event.code); break;
+    case InputEventKind::KeyRepeat: AppendFields(text, kKeyRepeat, event.code); break;
+    case InputEventKind::KeyUp: AppendFields(text, kKeyUp, event.code); break;
+    case InputEventKind::ButtonDown: AppendFields(text, kButtonDown, event.code, event.x, event.y); break;
+    case InputEventKind::ButtonUp: AppendFields(text, kButtonUp, event.code, event.x, event.y); break;
+    case InputEventKind::Wheel: AppendFields(text, kWheel, event.wheelX, event.wheelY); break;
+    case InputEventKind::Text: AppendFields(text, kText, eventText); break;
+    case InputEventKind::MouseEnter: text += kMouseEnter; break;
+    case InputEventKind::MouseLeave: text += kMouseLeave; break;
+    case InputEventKind::FocusGained: text += kFocusGained; break;
+    case InputEventKind::FocusLost: text += kFocusLost; break;
+    case InputEventKind::Resize: AppendFields(text, kResize, event.x, event.y); break;
+    case InputEventKind::PadAdded: AppendFields(text, kPadAdded, event.pad, eventText); break;
+    case InputEventKind::PadRemoved: AppendFields(text, kPadRemoved, event.pad); break;
+    case InputEventKind::PadDown: AppendFields(text, kPadDown, event.pad, event.code); break;
+    case InputEventKind::PadUp: AppendFields(text, kPadUp, event.pad, event.code); break;
+    }
+}
+
+void AppendPadLine(std::string& text, const PadAxes& axes)
+{
+    AppendFields(text, ProtocolTag::kPad, axes.pad, axes.leftX, axes.leftY, axes.rightX, axes.rightY,
+                 axes.leftTrigger, axes.rightTrigger);
+}
+
+void AppendInputLines(std::string& text, const InputEvents& record, ExtensionSet agreed)
+{
+    const auto appendEvents = [&text, &record](std::span<const InputEvent> events)
+    {
+        for (const InputEvent& event : events)
+        {
+            AppendInputEventLine(text, event, record.TextOf(event));
+            text += '\n';
+        }
+    };
+    if (agreed.Has(ProtocolExtension::Input))
+    {
+        appendEvents(record.Events());
+    }
+    if (agreed.Has(ProtocolExtension::Gamepad))
+    {
+        appendEvents(record.PadEvents());
+        for (const PadAxes& axes : record.Pads())
+        {
+            AppendPadLine(text, axes);
+            text += '\n';
+        }
+    }
 }
 
 ScriptRecord DecodeScriptLine(std::string_view line, ExtensionSet agreed)

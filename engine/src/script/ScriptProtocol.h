@@ -5,6 +5,7 @@
 // script bridge moves the lines and acts on them. The grammar of every line,
 // both directions and every extension, is written once, in docs/protocol.md.
 
+#include "platform/InputEvents.h"
 #include "script/ProtocolExtensions.h"
 #include "script/ScriptRecord.h"
 
@@ -40,6 +41,27 @@ inline constexpr std::string_view kQuit = "QUIT";
 inline constexpr std::string_view kFill = "FILL|";
 inline constexpr std::string_view kImage = "IMAGE|";
 
+// Extension "input", engine to script host.
+inline constexpr std::string_view kKeyDown = "KEY_DOWN|";
+inline constexpr std::string_view kKeyRepeat = "KEY_REPEAT|";
+inline constexpr std::string_view kKeyUp = "KEY_UP|";
+inline constexpr std::string_view kButtonDown = "BUTTON_DOWN|";
+inline constexpr std::string_view kButtonUp = "BUTTON_UP|";
+inline constexpr std::string_view kWheel = "WHEEL|";
+inline constexpr std::string_view kText = "TEXT|";
+inline constexpr std::string_view kMouseEnter = "MOUSE_ENTER";
+inline constexpr std::string_view kMouseLeave = "MOUSE_LEAVE";
+inline constexpr std::string_view kFocusGained = "FOCUS_GAINED";
+inline constexpr std::string_view kFocusLost = "FOCUS_LOST";
+inline constexpr std::string_view kResize = "RESIZE|";
+
+// Extension "gamepad", engine to script host.
+inline constexpr std::string_view kPadAdded = "PAD_ADDED|";
+inline constexpr std::string_view kPadRemoved = "PAD_REMOVED|";
+inline constexpr std::string_view kPadDown = "PAD_DOWN|";
+inline constexpr std::string_view kPadUp = "PAD_UP|";
+inline constexpr std::string_view kPad = "PAD|";
+
 } // namespace ProtocolTag
 
 // Writes the FRAME line of one frame into line (replacing what it held):
@@ -48,6 +70,22 @@ inline constexpr std::string_view kImage = "IMAGE|";
 // from the input state as ascending comma lists, empty when nothing is held.
 // With nothing held at 0,0 and dt 0.05: "FRAME|0.05||0,0|".
 void ComposeFrameLine(float dt, std::string& line);
+// The same, appended to text.
+void AppendFrameLine(float dt, std::string& text);
+
+// Appends the line of one event of the "input" or "gamepad" extension,
+// without its line end; eventText is the event's text (InputEvents::TextOf).
+// Integers in decimal, floats as dt is written:
+//   KEY_DOWN|65  BUTTON_DOWN|0|640|360  WHEEL|0|-1.5  TEXT|hello  MOUSE_ENTER
+//   RESIZE|800|600  PAD_ADDED|3|name  PAD_REMOVED|3  PAD_DOWN|3|0
+void AppendInputEventLine(std::string& text, const InputEvent& event, std::string_view eventText);
+// PAD|id|lx|ly|rx|ry|lt|rt, without its line end.
+void AppendPadLine(std::string& text, const PadAxes& axes);
+// Appends the lines a frame sends before its FRAME line, each with its line
+// end, of the extensions in agreed only: the "input" events in order, then
+// the "gamepad" events in order and a PAD line for every connected pad.
+// Nothing when neither was agreed.
+void AppendInputLines(std::string& text, const InputEvents& record, ExtensionSet agreed);
 
 // One line from the script host, without its line end, read by the rules
 // of docs/protocol.md. Allocates nothing, logs nothing, never touches the file system.

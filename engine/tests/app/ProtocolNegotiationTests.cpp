@@ -21,6 +21,7 @@ TEST_F(EngineRunTest, TheEngineAnswersOnlyAnAnnouncementNamingWhatItKnows)
     const Case cases[] = {
         {"version 1 host", std::nullopt, std::nullopt, false},
         {"known among unknown", "bogus,quit,,quit", "EXTENSIONS|quit", false},
+        {"all the engine knows", "draw,gamepad,quit,input", "EXTENSIONS|input,gamepad,draw,quit", false},
         {"nothing known", "bogus,QUIT", std::nullopt, true},
         {"empty list", "", std::nullopt, false},
     };
@@ -46,6 +47,34 @@ TEST_F(EngineRunTest, TheEngineAnswersOnlyAnAnnouncementNamingWhatItKnows)
         ASSERT_GE(received.size(), expected.size());
         EXPECT_EQ(std::vector<std::string>(received.begin(), received.begin() + expected.size()), expected);
         EXPECT_EQ(run.out.find("[ScriptHost] EXTENSIONS|") != std::string::npos, c.shownAsText) << run.out;
+    }
+}
+
+TEST_F(EngineRunTest, AFrameCarriesNoEventLinesWhenNothingHappenedWhateverWasAgreed)
+{
+    // Headless, no event reaches the window: a version 1 host's bytes are
+    // today's, and a host of "input" and "gamepad" gets no line made up.
+    launch.arguments = {"--headless", "--fixed-dt=0.05", "--frames=3", project.string()};
+    const std::string frame = "FRAME|0.05||0,0|";
+    struct Case
+    {
+        std::optional<std::string> announced;
+        std::vector<std::string> received;
+    };
+    const Case cases[] = {
+        {std::nullopt, {"START", frame, frame, frame, "SHUTDOWN"}},
+        {"input,gamepad", {"EXTENSIONS|input,gamepad", "START", frame, frame, frame, "SHUTDOWN"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.announced.value_or("version 1"));
+        if (c.announced)
+        {
+            launch.environment[StandIn::kExtensions] = *c.announced;
+        }
+        const EngineRun run = RunEngine(launch);
+        ASSERT_EQ(run.exitCode, 0) << Describe(run);
+        EXPECT_EQ(ReceivedLines(), c.received);
     }
 }
 

@@ -1,5 +1,7 @@
+#include "platform/InputEvents.h"
 #include "platform/InputState.h"
 #include "platform/Window.h"
+#include "script/ScriptProtocol.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace Marrowvane
 {
@@ -19,8 +22,24 @@ SDL_Window* SdlWindow(const Window& window)
     return static_cast<SDL_Window*>(window.GetHandle());
 }
 
+using Lines = std::vector<std::string>;
+
+// The frame's keyboard, mouse and window events as the wire writes them,
+// which is how they read best.
+Lines InputLines()
+{
+    Lines lines;
+    for (const InputEvent& event : FrameInputEvents().Events())
+    {
+        std::string line;
+        AppendInputEventLine(line, event, FrameInputEvents().TextOf(event));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 // A window on SDL's offscreen driver (set by the test environment), with the
-// input state cleared around each test.
+// input state and the frame's events cleared around each test.
 class WindowTest : public ::testing::Test
 {
 protected:
@@ -30,8 +49,13 @@ protected:
         ASSERT_TRUE(window.Create(320, 240, "Marrowvane test"));
         windowId = SDL_GetWindowID(SdlWindow(window));
         window.PumpMessages(); // whatever SDL queued on creation
+        FrameInputEvents().ClearEvents();
     }
-    void TearDown() override { ResetInputStateForTests(); }
+    void TearDown() override
+    {
+        ResetInputStateForTests();
+        FrameInputEvents().ClearEvents();
+    }
 
     void PushKey(Uint32 type, SDL_Keycode key, SDL_Scancode scancode, Uint16 mod = KMOD_NONE,
                  Uint8 repeat = 0)
@@ -69,12 +93,36 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
 
-    void PushWindowEvent(Uint8 what, Uint32 toWindow)
+    void PushWindowEvent(Uint8 what, Uint32 toWindow, Sint32 data1 = 0, Sint32 data2 = 0)
     {
         SDL_Event event{};
         event.window.type = SDL_WINDOWEVENT;
         event.window.event = what;
         event.window.windowID = toWindow;
+        event.window.data1 = data1;
+        event.window.data2 = data2;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+
+    void PushWheel(float x, float y, Uint32 direction)
+    {
+        SDL_Event event{};
+        event.wheel.type = SDL_MOUSEWHEEL;
+        event.wheel.windowID = windowId;
+        event.wheel.x = 99; // whole notches: the precise values win
+        event.wheel.y = 99;
+        event.wheel.preciseX = x;
+        event.wheel.preciseY = y;
+        event.wheel.direction = direction;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+
+    void PushText(const char* text, Uint32 toWindow)
+    {
+        SDL_Event event{};
+        event.text.type = SDL_TEXTINPUT;
+        event.text.windowID = toWindow;
+        std::strncpy(event.text.text, text, sizeof event.text.text - 1);
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
 
@@ -316,6 +364,120 @@ TEST_F(WindowTest, ShowSurfaceCopiesTheFrameIntoTheWindowSurface)
             EXPECT_EQ(row[x] & 0xFFFFFFu, pixels[y * 4 + x] & 0xFFFFFFu) << x << "," << y;
         }
     }
+}
+
+TEST_F(WindowTest, KeyAndButtonEventsAreRecordedInOrderAndATapShowsBothEdges)
+{
+    PushKey(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 20);
+    PushMotion(40, 50, windowId);
+    PushKey(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_NONE, 1);
+    PushKey(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 11, 21);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 11, 21); // no engine button
+    PushKey(SDL_KEYDOWN, SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN);
+    window.PumpMessages();
+    EXPECT_EQ(InputLines(), (Lines{"KEY_DOWN|65", "BUTTON_DOWN|1|10|20", "KEY_REPEAT|65", "KEY_UP|65",
+                                   "BUTTON_UP|1|11|21"}));
+    // Held state sees only where the frame ended.
+    EXPECT_EQ(EncodePressedKeys(), "");
+    EXPECT_EQ(EncodePressedMouseButtons(), "");
+}
+
+TEST_F(WindowTest, EventsStayUntilClearedAndPumpsAddToThem)
+{
+    PushKey(SDL_KEYDOWN, SDLK_b, SDL_SCANCODE_B);
+    window.PumpMessages();
+    PushKey(SDL_KEYUP, SDLK_b, SDL_SCANCODE_B);
+    window.PumpMessages();
+    EXPECT_EQ(InputLines(), (Lines{"KEY_DOWN|66", "KEY_UP|66"}));
+    FrameInputEvents().ClearEvents();
+    window.PumpMessages();
+    EXPECT_EQ(InputLines(), Lines{});
+}
+
+TEST_F(WindowTest, KeysWithAltAreNotReportedButEveryReleaseIs)
+{
+    PushKey(SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_Q);
+    PushKey(SDL_KEYDOWN, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT);
+    PushKey(SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_Q, KMOD_LALT, 1);
+    PushKey(SDL_KEYDOWN, SDLK_F4, SDL_SCANCODE_F4, KMOD_LALT);
+    PushKey(SDL_KEYUP, SDLK_F4, SDL_SCANCODE_F4, KMOD_LALT);
+    PushKey(SDL_KEYUP, SDLK_q, SDL_SCANCODE_Q, KMOD_LALT);
+    PushKey(SDL_KEYUP, SDLK_LALT, SDL_SCANCODE_LALT);
+    window.PumpMessages();
+    EXPECT_EQ(InputLines(), (Lines{"KEY_DOWN|81", "KEY_UP|115", "KEY_UP|81", "KEY_UP|18"}));
+    EXPECT_EQ(EncodePressedKeys(), "");
+}
+
+TEST_F(WindowTest, FocusLossReleasesEverythingHeldBeforeItIsReported)
+{
+    PushMotion(7, 8, windowId);
+    PushKey(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 7, 8);
+    PushKey(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 7, 8);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, windowId);
+    window.PumpMessages();
+    EXPECT_EQ(InputLines(),
+              (Lines{"KEY_DOWN|37", "BUTTON_DOWN|2|7|8", "KEY_DOWN|65", "BUTTON_DOWN|0|7|8", "KEY_UP|37",
+                     "KEY_UP|65", "BUTTON_UP|0|7|8", "BUTTON_UP|2|7|8", "FOCUS_LOST"}));
+    // Whatever the host speaks, nothing stays held.
+    EXPECT_EQ(EncodePressedKeys(), "");
+    EXPECT_EQ(EncodePressedMouseButtons(), "");
+
+    FrameInputEvents().ClearEvents();
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, windowId);
+    window.PumpMessages();
+    EXPECT_EQ(InputLines(), Lines{"FOCUS_LOST"}) << "nothing held, nothing released";
+}
+
+TEST_F(WindowTest, WheelTurnsAreNotchesWithYAwayFromTheUser)
+{
+    PushWheel(0.0f, 1.0f, SDL_MOUSEWHEEL_NORMAL);
+    PushWheel(0.5f, -1.5f, SDL_MOUSEWHEEL_NORMAL);
+    PushWheel(2.0f, 0.25f, SDL_MOUSEWHEEL_FLIPPED); // natural scrolling
+    window.PumpMessages();
+    EXPECT_EQ(InputLines(), (Lines{"WHEEL|0|1", "WHEEL|0.5|-1.5", "WHEEL|-2|-0.25"}));
+}
+
+TEST_F(WindowTest, TypedTextArrivesWithoutControlCharacters)
+{
+    PushText("h\xC3\xA9llo", windowId);
+    PushText("a\tb\r\n\x7F\xC2\x85"
+             "c",
+             windowId);
+    PushText("\b", windowId);             // nothing left: no event
+    PushText("\xE2\x98\x95|x", windowId); // a bar is text too
+    PushText("elsewhere", windowId + 1000);
+    window.PumpMessages();
+    EXPECT_EQ(InputLines(), (Lines{"TEXT|h\xC3\xA9llo", "TEXT|abc", "TEXT|\xE2\x98\x95|x"}));
+}
+
+TEST_F(WindowTest, PointerFocusAndSizeOfThisWindowAreReported)
+{
+    PushWindowEvent(SDL_WINDOWEVENT_ENTER, windowId);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, windowId);
+    PushWindowEvent(SDL_WINDOWEVENT_LEAVE, windowId + 1000);
+    PushWindowEvent(SDL_WINDOWEVENT_LEAVE, windowId);
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, windowId, 640, 480);
+    PushWindowEvent(SDL_WINDOWEVENT_RESIZED, windowId, 640, 480); // the same change, told twice by SDL
+    window.PumpMessages();
+    EXPECT_EQ(InputLines(), (Lines{"MOUSE_ENTER", "FOCUS_GAINED", "MOUSE_LEAVE", "RESIZE|640|480"}));
+
+    FrameInputEvents().ClearEvents();
+    SDL_SetWindowSize(SdlWindow(window), 200, 100);
+    window.PumpMessages();
+    EXPECT_EQ(InputLines(), Lines{"RESIZE|200|100"});
+}
+
+TEST_F(WindowTest, TextInputIsOffUntilAsked)
+{
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    window.SetTextInput(true);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    window.SetTextInput(false);
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 TEST(WindowDriverTest, RequestHeadlessWinsOverTheEnvironment)

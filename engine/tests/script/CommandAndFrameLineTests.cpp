@@ -45,6 +45,38 @@ TEST_F(FrameLineTest, CarriesTimeStepKeysMouseAndButtons)
     EXPECT_EQ(Compose(0.016666668f), "FRAME|0.0166667|37,65|-5,70000|0,2");
 }
 
+TEST(InputLines, GoInTheirOrderAndOnlyForTheAgreedExtensions)
+{
+    InputEvents record;
+    record.AddPad(4, "Pad");
+    record.AddKey(InputEventKind::KeyDown, 65);
+    record.AddPadButton(InputEventKind::PadDown, 4, 9);
+    record.AddText("hi");
+    record.SetPadAxes(PadAxes{4, 0.25f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f});
+    record.Add(InputEventKind::FocusLost);
+    const std::string inputLines = "KEY_DOWN|65\nTEXT|hi\nFOCUS_LOST\n";
+    const std::string padLines = "PAD_ADDED|4|Pad\nPAD_DOWN|4|9\nPAD|4|0.25|0|0|1|0|0.5\n";
+    struct Case
+    {
+        ExtensionSet agreed;
+        std::string lines;
+    };
+    using enum ProtocolExtension;
+    const Case cases[] = {
+        {{}, ""},
+        {{Quit, Draw}, ""},
+        {{Input}, inputLines},
+        {{Gamepad}, padLines},
+        {{Gamepad, Input}, inputLines + padLines},
+    };
+    for (const Case& c : cases)
+    {
+        std::string text = "before\n";
+        AppendInputLines(text, record, c.agreed);
+        EXPECT_EQ(text, "before\n" + c.lines);
+    }
+}
+
 ScriptHostConfig ExampleConfig()
 {
     ScriptHostConfig config;

@@ -1,6 +1,7 @@
 // The shared protocol vectors (engine/csharp/protocol-vectors.txt), which the
 // C# tests read too: every data line the script host writes reads back to its
-// values here, and every FRAME line the engine composes is the one listed.
+// values here, and every FRAME line and every line of the "input" and
+// "gamepad" extensions the engine composes is the one listed.
 #include "image/Surface.h"
 #include "platform/InputState.h"
 #include "script/ProtocolExtensions.h"
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -163,6 +165,65 @@ TEST(ProtocolVectors, EveryVersion2LineMeansItsValues)
     }
 }
 
+using enum InputEventKind;
+
+const std::map<std::string, InputEventKind> kInputEventKinds = {
+    {"KEY_DOWN", KeyDown},
+    {"KEY_REPEAT", KeyRepeat},
+    {"KEY_UP", KeyUp},
+    {"BUTTON_DOWN", ButtonDown},
+    {"BUTTON_UP", ButtonUp},
+    {"WHEEL", Wheel},
+    {"TEXT", Text},
+    {"MOUSE_ENTER", MouseEnter},
+    {"MOUSE_LEAVE", MouseLeave},
+    {"FOCUS_GAINED", FocusGained},
+    {"FOCUS_LOST", FocusLost},
+    {"RESIZE", Resize},
+    {"PAD_ADDED", PadAdded},
+    {"PAD_REMOVED", PadRemoved},
+    {"PAD_DOWN", PadDown},
+    {"PAD_UP", PadUp},
+};
+
+std::uint32_t U(const std::string& text)
+{
+    return static_cast<std::uint32_t>(I(text));
+}
+
+// The event of the values, recorded the way the window binding records it,
+// as the engine writes it.
+std::string ComposeEventLine(InputEventKind kind, const std::vector<std::string>& v)
+{
+    InputEvents record;
+    switch (kind)
+    {
+    case KeyDown:
+    case KeyRepeat:
+    case KeyUp: record.AddKey(kind, U(v[0])); break;
+    case ButtonDown:
+    case ButtonUp: record.AddButton(kind, U(v[0]), I(v[1]), I(v[2])); break;
+    case Wheel: record.AddWheel(F(v[0]), F(v[1])); break;
+    case Text: record.AddText(v[0]); break;
+    case MouseEnter:
+    case MouseLeave:
+    case FocusGained:
+    case FocusLost: record.Add(kind); break;
+    case Resize: record.AddResize(I(v[0]), I(v[1])); break;
+    case PadAdded: record.AddPad(I(v[0]), v[1]); break;
+    case PadRemoved: record.RemovePad(I(v[0])); break;
+    case PadDown:
+    case PadUp: record.AddPadButton(kind, I(v[0]), U(v[1])); break;
+    }
+    const auto events = record.Events().empty() ? record.PadEvents() : record.Events();
+    std::string line;
+    if (events.size() == 1)
+    {
+        AppendInputEventLine(line, events[0], record.TextOf(events[0]));
+    }
+    return line;
+}
+
 TEST(ProtocolVectors, EveryLineMeansItsValuesOnBothSides)
 {
     const std::vector<Vector> vectors = ReadVectors();
@@ -188,6 +249,18 @@ TEST(ProtocolVectors, EveryLineMeansItsValuesOnBothSides)
             ComposeFrameLine(F(v[0]), line);
             EXPECT_EQ(line, vector.line);
             ResetInputStateForTests();
+            continue;
+        }
+        if (const auto event = kInputEventKinds.find(vector.kind); event != kInputEventKinds.end())
+        {
+            EXPECT_EQ(ComposeEventLine(event->second, v), vector.line);
+            continue;
+        }
+        if (vector.kind == "PAD")
+        {
+            std::string line;
+            AppendPadLine(line, PadAxes{I(v[0]), F(v[1]), F(v[2]), F(v[3]), F(v[4]), F(v[5]), F(v[6])});
+            EXPECT_EQ(line, vector.line);
             continue;
         }
         bridge.HandleLine(vector.line);

@@ -29,39 +29,56 @@ TEST(RealScriptHost, BasicGameAnswersSixtyFramesAndShutsDownWithinTheGrace)
     config.mainClass = "BasicGame.MainGame";
     config.startScene = "Play";
 
-    ScriptBridge bridge;
-    ASSERT_TRUE(bridge.Start(config));
-    bridge.SendStart();
-    ASSERT_TRUE(bridge.IsStartedReceived());
-
-    ResetInputStateForTests();
-    SetKeyState(39, true); // right arrow held: the player walks
-    for (int frame = 0; frame < 60; ++frame)
+    // As an engine of protocol version 1 sees it, and with every extension.
+    for (const bool version1 : {true, false})
     {
-        bridge.ExchangeFrame(1.0f / 60.0f);
-        ASSERT_TRUE(bridge.IsEndFrameReceived()) << "frame " << frame;
-        const FrameSnapshot& snapshot = bridge.GetSnapshot();
-        EXPECT_FALSE(snapshot.rects.empty()) << "frame " << frame;
-        ASSERT_FALSE(snapshot.sprites.empty()) << "frame " << frame;
-        EXPECT_FALSE(bridge.GetColliders().empty()) << "frame " << frame;
-    }
-    ResetInputStateForTests();
-
-    bool playerDrawn = false;
-    for (const SpriteCommand& sprite : bridge.GetSnapshot().sprites)
-    {
-        if (sprite.texturePath == Testing::BasicGameDirectory() / "assets/player.png")
+        SCOPED_TRACE(version1 ? "version 1" : "every extension");
+        ScriptBridge bridge;
+        if (version1)
         {
-            playerDrawn = true;
-            EXPECT_FALSE(sprite.flipX); // facing right
+            bridge.SetSupportedExtensions({});
         }
-    }
-    EXPECT_TRUE(playerDrawn);
+        ASSERT_TRUE(bridge.Start(config));
+        bridge.SendStart();
+        ASSERT_TRUE(bridge.IsStartedReceived());
+        EXPECT_EQ(bridge.GetAgreedExtensions(), version1 ? ExtensionSet{} : kEngineExtensions);
 
-    const auto start = std::chrono::steady_clock::now();
-    bridge.Shutdown();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, ScriptBridgeTimeouts::kShutdownGrace);
-    EXPECT_FALSE(bridge.IsChildRunning());
+        ResetInputStateForTests();
+        SetKeyState(39, true); // right arrow held: the player walks
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            bridge.ExchangeFrame(1.0f / 60.0f);
+            ASSERT_TRUE(bridge.IsEndFrameReceived()) << "frame " << frame;
+            const FrameSnapshot& snapshot = bridge.GetSnapshot();
+            EXPECT_EQ(snapshot.rects.empty(), !version1) << "frame " << frame;
+            ASSERT_EQ(snapshot.sprites.empty(), !version1) << "frame " << frame;
+            ASSERT_EQ(snapshot.draws.empty(), version1) << "frame " << frame;
+            EXPECT_FALSE(bridge.GetColliders().empty()) << "frame " << frame;
+        }
+        ResetInputStateForTests();
+
+        const auto player = Testing::BasicGameDirectory() / "assets/player.png";
+        bool playerDrawn = false;
+        for (const SpriteCommand& sprite : bridge.GetSnapshot().sprites)
+        {
+            playerDrawn = playerDrawn || sprite.texturePath == player;
+            EXPECT_FALSE(sprite.texturePath == player && sprite.flipX); // facing right
+        }
+        bool screenDraws = false;
+        for (const DrawCommand& draw : bridge.GetSnapshot().draws)
+        {
+            playerDrawn = playerDrawn || (draw.isImage && draw.texturePath == player);
+            EXPECT_FALSE(draw.texturePath == player && draw.flipX); // facing right
+            screenDraws = screenDraws || draw.space == DrawSpace::Screen;
+        }
+        EXPECT_TRUE(playerDrawn);
+        EXPECT_EQ(screenDraws, !version1); // the score bar
+
+        const auto start = std::chrono::steady_clock::now();
+        bridge.Shutdown();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, ScriptBridgeTimeouts::kShutdownGrace);
+        EXPECT_FALSE(bridge.IsChildRunning());
+    }
 }
 
 } // namespace

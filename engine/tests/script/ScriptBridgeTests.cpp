@@ -1,3 +1,4 @@
+#include "platform/InputEvents.h"
 #include "platform/InputState.h"
 #include "script/ScriptBridge.h"
 #include "script/ScriptRuntime.h"
@@ -365,6 +366,56 @@ TEST_F(ScriptBridgeTest, ManyFramesInARowEachGetTheirAnswer)
     bridge.Shutdown();
     console.Stop();
     EXPECT_EQ(ReceivedLines().size(), 301u);
+}
+
+TEST_F(ScriptBridgeTest, TheFramesEventsGoBeforeFrameOnlyToAHostThatAgreedThemAndAreClearedEitherWay)
+{
+    using Lines = std::vector<std::string>;
+    const Lines input = {"KEY_DOWN|65", "WHEEL|0|1"};
+    const Lines pads = {"PAD_ADDED|2|Pad"};
+    const std::string axes = "PAD|2|0|0|0|0|0|0";
+    const std::string frame = "FRAME|0.05|65|3,4|";
+    struct Case
+    {
+        const char* announced; // null: a host of version 1
+        Lines received;
+    };
+    const Case cases[] = {
+        {nullptr, {"START", frame, frame, "SHUTDOWN"}},
+        {"quit", {"EXTENSIONS|quit", "START", frame, frame, "SHUTDOWN"}},
+        {"input", {"EXTENSIONS|input", "START", input[0], input[1], frame, frame, "SHUTDOWN"}},
+        {"gamepad", {"EXTENSIONS|gamepad", "START", pads[0], axes, frame, axes, frame, "SHUTDOWN"}},
+        {"gamepad,input",
+         {"EXTENSIONS|input,gamepad", "START", input[0], input[1], pads[0], axes, frame, axes, frame,
+          "SHUTDOWN"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.announced ? c.announced : "version 1");
+        if (c.announced)
+        {
+            Knob(StandIn::kExtensions, c.announced);
+        }
+        ScriptBridge bridge(Short());
+        CapturedConsole console;
+        ASSERT_TRUE(bridge.Start(config));
+        bridge.SendStart();
+        InputEvents& events = FrameInputEvents();
+        SetKeyState(65, true);
+        SetMousePosition(3, 4);
+        events.AddKey(InputEventKind::KeyDown, 65);
+        events.AddWheel(0.0f, 1.0f);
+        events.AddPad(2, "Pad");
+        bridge.ExchangeFrame(0.05f);
+        EXPECT_TRUE(events.Events().empty());
+        EXPECT_TRUE(events.PadEvents().empty());
+        bridge.ExchangeFrame(0.05f);
+        bridge.Shutdown();
+        console.Stop();
+        EXPECT_EQ(ReceivedLines(), c.received);
+        events.RemovePad(2);
+        events.ClearEvents();
+    }
 }
 
 // --- The child ends on its own -------------------------------------------

@@ -2,11 +2,19 @@
 // presenting.
 //
 // Binds to: SDL2's video subsystem (any driver: x11 or wayland with a display,
-//   offscreen for headless runs and tests) and its event queue.
+//   offscreen for headless runs and tests) and its event queue; pads through
+//   GameControllers.
+// Input: held keys and buttons go to InputState; every key, mouse button,
+//   wheel, text, pointer, focus and size event, and the pads' events and
+//   axes, go to the frame's InputEvents (FrameInputEvents).
 // Limitations: one window is expected; events meant for another SDL window are
 //   skipped. Presenting copies into SDL's window surface (no GPU); frames in
 //   a format other than 32-bit XRGB/ARGB are converted, which is slower.
 //   RequestHeadless can only pick the driver while no Window is open.
+// - Text comes only while SetTextInput is on; input-method composition
+//   (SDL_TEXTEDITING) is not reported, only the text it commits.
+// - RESIZE sizes are SDL's window units, which are pixels since the window
+//   is not created high-DPI aware.
 // - Close signals (SIGINT, SIGTERM, SIGHUP) are the engine's own
 //   (CloseSignals), not SDL's, so that SIGHUP counts and start-up waits see
 //   them too.
@@ -18,13 +26,15 @@
 //   lost connection ends the pump (X11Watch), instead of Xlib ending the
 //   process.
 // Needs: SDL2 >= 2.26 (SDL_GetWindowSizeInPixels, driver lists in
-//   SDL_VIDEODRIVER).
+//   SDL_VIDEODRIVER, preciseX/preciseY in wheel events).
 #include "platform/Window.h"
 
 #include "core/Log.h"
 #include "platform/CloseSignals.h"
+#include "platform/InputEvents.h"
 #include "platform/InputState.h"
 #include "platform/WindowTitle.h"
+#include "platform/sdl/GameControllers.h"
 #include "platform/sdl/VirtualKeys.h"
 #include "platform/sdl/X11Watch.h"
 
@@ -96,6 +106,69 @@ std::string DisplayDescription()
     return text;
 }
 
+void HandleKeyDown(const SDL_KeyboardEvent& key, InputEvents& record)
+{
+    // Alt, and any key pressed while Alt is held, is a system key combination
+    // and is neither held nor reported.
+    const SDL_Keysym& keysym = key.keysym;
+    if (IsAltKey(keysym.sym) || (keysym.mod & KMOD_ALT) != 0)
+    {
+        return;
+    }
+    if (const std::uint32_t code = VirtualKeyFromSdl(keysym.sym, keysym.scancode); code != 0)
+    {
+        SetKeyState(code, true);
+        record.AddKey(key.repeat != 0 ? InputEventKind::KeyRepeat : InputEventKind::KeyDown, code);
+    }
+}
+
+void HandleKeyUp(const SDL_KeyboardEvent& key, InputEvents& record)
+{
+    // A release always clears its key and is reported, Alt held or not, so
+    // that no key stays held after it was let go.
+    if (const std::uint32_t code = VirtualKeyFromSdl(key.keysym.sym, key.keysym.scancode); code != 0)
+    {
+        SetKeyState(code, false);
+        record.AddKey(InputEventKind::KeyUp, code);
+    }
+}
+
+void HandleMouseButton(const SDL_MouseButtonEvent& button, InputEvents& record)
+{
+    const std::int32_t index = MouseButtonFromSdl(button.button);
+    if (index < 0)
+    {
+        return;
+    }
+    const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+    SetMouseButtonState(static_cast<std::uint32_t>(index), down);
+    record.AddButton(down ? InputEventKind::ButtonDown : InputEventKind::ButtonUp,
+                     static_cast<std::uint32_t>(index), button.x, button.y);
+}
+
+void HandleWheel(const SDL_MouseWheelEvent& wheel, InputEvents& record)
+{
+    // Flipped (natural) scrolling reports the fingers' direction; the wire
+    // wants the wheel's, y positive away from the user.
+    const float sign = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    record.AddWheel(wheel.preciseX * sign, wheel.preciseY * sign);
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& window, InputEvents& record)
+{
+    switch (window.event)
+    {
+    case SDL_WINDOWEVENT_ENTER: record.Add(InputEventKind::MouseEnter); break;
+    case SDL_WINDOWEVENT_LEAVE: record.Add(InputEventKind::MouseLeave); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: record.Add(InputEventKind::FocusGained); break;
+    // Releases arriving while unfocused never reach the window: what is held
+    // is let go now.
+    case SDL_WINDOWEVENT_FOCUS_LOST: record.LoseFocus(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: record.AddResize(window.data1, window.data2); break;
+    default: break;
+    }
+}
+
 const char* const kHeadlessHint = " Run with --headless to play without a window.";
 
 // Starts SDL's video system for a window: offscreen when headless, otherwise
@@ -158,6 +231,10 @@ Window::~Window()
         ForgetX11Window();
     }
     handle = nullptr;
+    if (gameControllersStarted)
+    {
+        StopGameControllers(FrameInputEvents());
+    }
     if (videoStarted && displayUsable)
     {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -187,6 +264,7 @@ bool Window::Create(std::int32_t clientWidth, std::int32_t clientHeight, const s
             return false;
         }
         videoStarted = true;
+        gameControllersStarted = StartGameControllers();
     }
     WatchCloseSignals();
     // SDL takes the title as UTF-8, so a non-ASCII title shows as written.
@@ -202,9 +280,26 @@ bool Window::Create(std::int32_t clientWidth, std::int32_t clientHeight, const s
     handle = window;
     showFailureLogged = false;
     WatchX11Window(window);
-    // Games read keys, not text: no text events, no input-method windows.
+    // Games read keys, not text: no text events, no input-method windows,
+    // until a script host that reads text asks (SetTextInput).
     SDL_StopTextInput();
     return true;
+}
+
+void Window::SetTextInput(bool on)
+{
+    if (!videoStarted)
+    {
+        return;
+    }
+    if (on)
+    {
+        SDL_StartTextInput();
+    }
+    else
+    {
+        SDL_StopTextInput();
+    }
 }
 
 bool Window::PumpMessages()
@@ -223,6 +318,7 @@ bool Window::PumpMessages()
     {
         return false;
     }
+    InputEvents& record = FrameInputEvents();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
     {
@@ -230,45 +326,24 @@ bool Window::PumpMessages()
         {
         case SDL_QUIT: closeRequested = true; break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE && IsFor(event.window.windowID, window))
+            if (IsFor(event.window.windowID, window))
             {
-                closeRequested = true;
+                closeRequested = closeRequested || event.window.event == SDL_WINDOWEVENT_CLOSE;
+                HandleWindowEvent(event.window, record);
             }
             break;
         case SDL_KEYDOWN:
-        {
-            if (!IsFor(event.key.windowID, window))
+            if (IsFor(event.key.windowID, window))
             {
-                break;
-            }
-            // Alt, and any key pressed while Alt is held, is a system key
-            // combination and is not recorded as held.
-            const SDL_Keysym& keysym = event.key.keysym;
-            if (IsAltKey(keysym.sym) || (keysym.mod & KMOD_ALT) != 0)
-            {
-                break;
-            }
-            if (const std::uint32_t code = VirtualKeyFromSdl(keysym.sym, keysym.scancode); code != 0)
-            {
-                SetKeyState(code, true);
+                HandleKeyDown(event.key, record);
             }
             break;
-        }
         case SDL_KEYUP:
-        {
-            // A release always clears its key, Alt held or not, so that no key
-            // stays held after it was let go.
-            if (!IsFor(event.key.windowID, window))
+            if (IsFor(event.key.windowID, window))
             {
-                break;
-            }
-            if (const std::uint32_t code = VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
-                code != 0)
-            {
-                SetKeyState(code, false);
+                HandleKeyUp(event.key, record);
             }
             break;
-        }
         case SDL_MOUSEMOTION:
             if (IsFor(event.motion.windowID, window))
             {
@@ -279,17 +354,25 @@ bool Window::PumpMessages()
         case SDL_MOUSEBUTTONUP:
             if (IsFor(event.button.windowID, window))
             {
-                const std::int32_t button = MouseButtonFromSdl(event.button.button);
-                if (button >= 0)
-                {
-                    SetMouseButtonState(static_cast<std::uint32_t>(button),
-                                        event.type == SDL_MOUSEBUTTONDOWN);
-                }
+                HandleMouseButton(event.button, record);
             }
             break;
-        default: break;
+        case SDL_MOUSEWHEEL:
+            if (IsFor(event.wheel.windowID, window))
+            {
+                HandleWheel(event.wheel, record);
+            }
+            break;
+        case SDL_TEXTINPUT:
+            if (IsFor(event.text.windowID, window))
+            {
+                record.AddText(event.text.text);
+            }
+            break;
+        default: HandleGameControllerEvent(event, record); break;
         }
     }
+    ReadGameControllerAxes(record);
     NoteDisplayTrouble();
     return !closeRequested;
 }

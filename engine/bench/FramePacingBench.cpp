@@ -1,8 +1,8 @@
 // Frame pacing of the real engine executable: headless, with a script host
 // that answers every frame at once, so the frame limiter alone sets the pace.
 // Reports the mean frame time against the target, the 99th percentile, and
-// the CPU time the engine spends per frame (the limiter's last 2 ms are a
-// yield loop, which keeps a core busy).
+// the CPU time the engine spends per frame (the limiter's waiting should
+// cost next to none of it).
 #include "app/EngineProcess.h"
 
 #include <benchmark/benchmark.h>

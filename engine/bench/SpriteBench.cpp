@@ -36,6 +36,7 @@
 #include <new>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Counts heap allocations made through operator new, for the cache lookup's
@@ -160,6 +161,7 @@ struct Frame
 
 using Bench::Figures;
 using Bench::Measure;
+using Bench::MeasureWallTime;
 
 // ---- the canvas's image rule
 void BM_Sprites_Canvas(benchmark::State& state, AlphaKind kind)
@@ -329,7 +331,10 @@ std::vector<SpriteCommand> SceneCommands(const std::filesystem::path& texture)
     return sprites;
 }
 
-void BM_Sprites_Renderer(benchmark::State& state, AlphaKind kind)
+// The Renderer records the sprites and draws them when the back buffer is
+// asked for: on one thread, or in bands on every core (timed by the wall
+// clock, both, so that their ratio is the frame time gained).
+void BM_Sprites_Renderer(benchmark::State& state, AlphaKind kind, std::int32_t threads)
 {
     RendererTarget target;
     if (!target.ready)
@@ -337,10 +342,17 @@ void BM_Sprites_Renderer(benchmark::State& state, AlphaKind kind)
         state.SkipWithError("no offscreen window");
         return;
     }
+    target.renderer.SetDrawThreads(threads);
     const std::vector<SpriteCommand> sprites =
         SceneCommands(WriteTexture(kind, std::string("disc-") + KindName(kind) + ".png"));
     target.renderer.DrawSprites(sprites); // loads the texture once
-    Measure(state, std::string("renderer/") + KindName(kind), [&] { target.renderer.DrawSprites(sprites); });
+    target.renderer.GetBackBuffer();
+    MeasureWallTime(state, std::string(threads == 1 ? "renderer-one/" : "renderer-all/") + KindName(kind),
+                    [&]
+                    {
+                        target.renderer.DrawSprites(sprites);
+                        benchmark::DoNotOptimize(target.renderer.GetBackBuffer().pixels);
+                    });
 }
 
 // ---- SDL2's software renderer on a surface of the same size
@@ -655,7 +667,8 @@ void BM_SpriteSummary(benchmark::State& state)
     for (const char* kind : {"varying", "zero-or-full"})
     {
         const double canvas = Milliseconds(std::string("canvas/") + kind);
-        const double renderer = Milliseconds(std::string("renderer/") + kind);
+        const double renderer = Milliseconds(std::string("renderer-one/") + kind);
+        const double banded = Milliseconds(std::string("renderer-all/") + kind);
         const double pixman = Milliseconds(std::string("pixman/") + kind);
         const double sdl = Milliseconds(std::string("sdl/") + kind);
         std::printf(
@@ -664,6 +677,8 @@ void BM_SpriteSummary(benchmark::State& state)
             kind, canvas, pixman, pixman > 0 ? canvas / pixman : 0.0, sdl, canvas > 0 ? sdl / canvas : 0.0);
         std::printf("  %-19s Renderer::DrawSprites %8.3f ms (renderer/pixman %.2f, SDL/renderer %.1fx)\n", "",
                     renderer, pixman > 0 ? renderer / pixman : 0.0, renderer > 0 ? sdl / renderer : 0.0);
+        std::printf("  %-19s the same on %u threads %8.3f ms wall (%.2f of one thread, target <= 0.55)\n", "",
+                    std::thread::hardware_concurrency(), banded, renderer > 0 ? banded / renderer : 0.0);
     }
     std::printf("  Beyond today's rule (the varying disc; plain canvas %.3f ms):\n",
                 Milliseconds("canvas/varying"));
@@ -685,11 +700,17 @@ void BM_SpriteSummary(benchmark::State& state)
 BENCHMARK_CAPTURE(BM_Sprites_Canvas, varying, AlphaKind::Varying)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Sprites_Pixman, varying, AlphaKind::Varying)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Sprites_SdlRenderer, varying, AlphaKind::Varying)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Sprites_Renderer, varying, AlphaKind::Varying)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sprites_Renderer, varying, AlphaKind::Varying, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sprites_Renderer, varying_every_core, AlphaKind::Varying, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Sprites_Canvas, zero_or_full, AlphaKind::ZeroOrFull)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Sprites_Pixman, zero_or_full, AlphaKind::ZeroOrFull)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Sprites_SdlRenderer, zero_or_full, AlphaKind::ZeroOrFull)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Sprites_Renderer, zero_or_full, AlphaKind::ZeroOrFull)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sprites_Renderer, zero_or_full, AlphaKind::ZeroOrFull, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sprites_Renderer, zero_or_full_every_core, AlphaKind::ZeroOrFull, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_Sprites_CanvasRotated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites_PixmanRotated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites_CanvasTinted)->Unit(benchmark::kMillisecond);

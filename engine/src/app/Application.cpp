@@ -116,7 +116,6 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
 
 bool Application::RunFrame(const ProjectConfig& config)
 {
-    SteadyFramePacer pacer;
     const std::int64_t frameStart = pacer.NowNanoseconds();
     float dt = clock.Tick();
     if (options.fixedDeltaTime)
@@ -140,7 +139,7 @@ bool Application::RunFrame(const ProjectConfig& config)
     renderer.DrawDebugRects(snapshot.debugRects);
     renderer.Present();
 
-    LimitFrame(frameStart, config.targetFps, config.enableFrameLimiter, pacer);
+    limiter.LimitFrame(frameStart, config.targetFps, config.enableFrameLimiter, pacer);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FrameClock.h"
+#include "app/FrameLimiter.h"
 #include "app/ProjectConfig.h"
 #include "app/RunOptions.h"
 #include "platform/Window.h"
@@ -38,6 +39,8 @@ private:
     Window window;
     Renderer renderer;
     FrameClock clock;
+    SteadyFramePacer pacer;
+    FrameLimiter limiter;
     ScriptRuntime scriptRuntime;
     RunOptions options;
 };

@@ -1,21 +1,29 @@
 #include "app/FrameLimiter.h"
 
-#include <chrono>
+#include "platform/DeadlineSleep.h"
+
 #include <thread>
 
 namespace Marrowvane
 {
+namespace
+{
+
+constexpr std::int64_t nanosecondsPerSecond = 1'000'000'000;
+// A new lateness sample moves the running mean by an eighth of the difference:
+// one late wake-up does not make the limiter spin, a coarse system soon does.
+constexpr std::int64_t latenessSmoothing = 8;
+
+} // namespace
 
 std::int64_t SteadyFramePacer::NowNanoseconds()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return MonotonicNanoseconds();
 }
 
-void SteadyFramePacer::SleepOneMillisecond()
+void SteadyFramePacer::SleepUntil(std::int64_t deadlineNanoseconds)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Marrowvane::SleepUntil(deadlineNanoseconds);
 }
 
 void SteadyFramePacer::YieldThread()
@@ -23,30 +31,44 @@ void SteadyFramePacer::YieldThread()
     std::this_thread::yield();
 }
 
-void LimitFrame(std::int64_t frameStartNanoseconds, std::int32_t targetFps, bool enabled, FramePacer& pacer)
+void FrameLimiter::LimitFrame(std::int64_t frameStartNanoseconds, std::int32_t targetFps, bool enabled,
+                              FramePacer& pacer)
 {
     if (!enabled || targetFps <= 0)
     {
+        period = 0;
         return;
     }
-    // Single precision throughout, as the frame budget is compared in
-    // nanoseconds held as floats.
-    const float targetFrameTime = 1.0f / static_cast<float>(targetFps);
-    const float targetNanoseconds = targetFrameTime * 1e9f;
-    constexpr float coarseWaitThreshold = 2e6f; // below 2 ms left, only yield
-    while (static_cast<float>(pacer.NowNanoseconds() - frameStartNanoseconds) < targetNanoseconds)
+    const std::int64_t framePeriod = nanosecondsPerSecond / targetFps;
+    const std::int64_t offSchedule = frameStartNanoseconds - deadline;
+    const bool onSchedule =
+        period == framePeriod && offSchedule < framePeriod / 2 && offSchedule > -framePeriod / 2;
+    deadline = (onSchedule ? deadline : frameStartNanoseconds) + framePeriod;
+    period = framePeriod;
+
+    // Past the mean lateness by as much again as the coarse mark, so that most
+    // sleeps wake before the deadline rather than half of them.
+    const std::int64_t spinMargin = lateness > coarseSleepLateness ? lateness + coarseSleepLateness : 0;
+    for (std::int64_t now = pacer.NowNanoseconds(); now < deadline; now = pacer.NowNanoseconds())
     {
-        const float remaining =
-            targetNanoseconds - static_cast<float>(pacer.NowNanoseconds() - frameStartNanoseconds);
-        if (remaining > coarseWaitThreshold)
-        {
-            pacer.SleepOneMillisecond();
-        }
-        else
+        if (deadline - now <= spinMargin)
         {
             pacer.YieldThread();
+            continue;
+        }
+        const std::int64_t wake = deadline - spinMargin;
+        pacer.SleepUntil(wake);
+        const std::int64_t woke = pacer.NowNanoseconds();
+        if (woke >= wake) // an interrupted sleep says nothing about lateness
+        {
+            lateness += (woke - wake - lateness) / latenessSmoothing;
         }
     }
+}
+
+std::int64_t FrameLimiter::SleepLateness() const
+{
+    return lateness;
 }
 
 float ClampDeltaTime(float dt, float maxDeltaTime)

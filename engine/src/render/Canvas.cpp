@@ -81,23 +81,23 @@ void FillBlock(std::uint32_t* firstRow, std::ptrdiff_t rowStride, std::size_t co
 
 } // namespace
 
-Canvas::Canvas(Surface& target) : target(target) {}
+Canvas::Canvas(Surface& target, RowBand band) : target(target), rows(band.Within(target.height)) {}
 
 void Canvas::Clear(std::uint32_t pixel)
 {
-    if (target.pixels == nullptr || target.width <= 0 || target.height <= 0)
+    if (target.pixels == nullptr || target.width <= 0 || rows.IsEmpty())
     {
         return;
     }
     const auto width = static_cast<std::size_t>(target.width);
-    const auto height = static_cast<std::size_t>(target.height);
+    const auto height = static_cast<std::size_t>(rows.bottom - rows.top);
     if (static_cast<std::size_t>(target.pitch) == width * sizeof(std::uint32_t))
     {
-        FillBlock(target.pixels, 0, width * height, 1, pixel);
+        FillBlock(target.Row(rows.top), 0, width * height, 1, pixel);
         return;
     }
-    FillBlock(target.pixels, target.pitch / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t)), width, height,
-              pixel);
+    FillBlock(target.Row(rows.top), target.pitch / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t)), width,
+              height, pixel);
 }
 
 void Canvas::FillRect(const PixelRect& rect, std::uint32_t pixel)
@@ -132,8 +132,8 @@ void Canvas::OutlineRect(const PixelRect& rect, std::uint32_t pixel)
     {
         return;
     }
-    const std::int64_t sideTop = std::max<std::int64_t>(innerTop, 0);
-    const std::int64_t sideBottom = std::min<std::int64_t>(innerBottom, target.height);
+    const std::int64_t sideTop = std::max<std::int64_t>(innerTop, rows.top);
+    const std::int64_t sideBottom = std::min<std::int64_t>(innerBottom, rows.bottom);
     if (outerLeft >= 0 && outerRight <= target.width && sideTop < sideBottom)
     {
         // Both side bands whole: one pass over their rows stores both.
@@ -160,9 +160,9 @@ void Canvas::FillClipped(std::int64_t left, std::int64_t top, std::int64_t right
         return;
     }
     left = std::max<std::int64_t>(left, 0);
-    top = std::max<std::int64_t>(top, 0);
+    top = std::max<std::int64_t>(top, rows.top);
     right = std::min<std::int64_t>(right, target.width);
-    bottom = std::min<std::int64_t>(bottom, target.height);
+    bottom = std::min<std::int64_t>(bottom, rows.bottom);
     if (right <= left || bottom <= top)
     {
         return;

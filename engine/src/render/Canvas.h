@@ -2,6 +2,7 @@
 
 #include "image/Surface.h"
 #include "render/PixelRect.h"
+#include "render/RowBand.h"
 
 #include <cstdint>
 
@@ -11,8 +12,9 @@ namespace Marrowvane
 // The engine's software rasteriser: the same pixels on every platform, on any
 // Surface it is given (it owns none; its pitch is a whole number of pixels, as
 // for every 32-bit surface). Pixels are already packed for the surface
-// (PackPixel). Every operation clips to the surface, so any rectangle,
-// however far outside, is safe.
+// (PackPixel). Every operation clips to the surface, and to the band of rows
+// the canvas is given (RowBand.h), so any rectangle, however far outside, is
+// safe.
 //
 // The pixel rules, in one place:
 //   Clear:   every pixel of the surface.
@@ -32,7 +34,7 @@ namespace Marrowvane
 class Canvas
 {
 public:
-    explicit Canvas(Surface& target);
+    explicit Canvas(Surface& target, RowBand rows = {});
 
     void Clear(std::uint32_t pixel);
     void FillRect(const PixelRect& rect, std::uint32_t pixel);
@@ -46,6 +48,7 @@ private:
                      std::uint32_t pixel);
 
     Surface& target;
+    RowBand rows; // within the surface
 };
 
 enum class BlendKernel : std::uint8_t; // ImageDrawing.h

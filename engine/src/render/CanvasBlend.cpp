@@ -124,9 +124,9 @@ void Canvas::BlendRect(const PixelRect& rect, std::uint32_t pixel)
     }
     // Clipped as FillClipped clips; a PixelRect's edges need no 64 bits.
     const std::int32_t left = std::max(rect.left, 0);
-    const std::int32_t top = std::max(rect.top, 0);
+    const std::int32_t top = std::max(rect.top, rows.top);
     const std::int32_t right = std::min(rect.right, target.width);
-    const std::int32_t bottom = std::min(rect.bottom, target.height);
+    const std::int32_t bottom = std::min(rect.bottom, rows.bottom);
     if (alpha == 0 || target.pixels == nullptr || right <= left || bottom <= top)
     {
         return;

@@ -333,11 +333,12 @@ BlendRowFunction KernelFunction(BlendKernel kernel)
 
 // ---- Geometry ---------------------------------------------------------------
 
-// The pixels [first, end) of [0, limit) whose centres lie in [start, start +
+// The pixels [first, end) of [low, limit) whose centres lie in [start, start +
 // size), in double arithmetic. Centre p + 0.5 >= start holds exactly for
 // p >= ceil(start - 0.5), and p + 0.5 < e for p < ceil(e - 0.5); both
 // subtractions are exact wherever the answer can fall inside a surface.
-bool CoveredSpan(float start, float size, std::int32_t limit, std::int32_t& first, std::int32_t& end)
+bool CoveredSpan(float start, float size, std::int32_t lowLimit, std::int32_t limit, std::int32_t& first,
+                 std::int32_t& end)
 {
     const double from = start;
     const double to = from + static_cast<double>(size);
@@ -347,9 +348,9 @@ bool CoveredSpan(float start, float size, std::int32_t limit, std::int32_t& firs
     }
     double low = std::ceil(from - 0.5);
     double high = std::ceil(to - 0.5);
-    if (low < 0.0)
+    if (low < static_cast<double>(lowLimit))
     {
-        low = 0.0;
+        low = static_cast<double>(lowLimit);
     }
     if (high > static_cast<double>(limit))
     {
@@ -392,9 +393,10 @@ T* Grow(std::vector<T>& buffer, std::size_t size)
 // short as it was before there were sources.
 template <bool wholeImage>
 void DrawRows(const Surface& target, const Image& image, float sx, float sy, float sw, float sh,
-              const TexelRect& source, bool flipX, bool flipY, std::uint32_t tint)
+              const TexelRect& source, bool flipX, bool flipY, std::uint32_t tint, RowBand rowBand)
 {
-    if (target.pixels == nullptr || target.width <= 0 || target.height <= 0)
+    const RowBand band = rowBand.Within(target.height);
+    if (target.pixels == nullptr || target.width <= 0 || band.IsEmpty())
     {
         return;
     }
@@ -402,7 +404,7 @@ void DrawRows(const Surface& target, const Image& image, float sx, float sy, flo
     std::int32_t x1 = 0;
     std::int32_t y0 = 0;
     std::int32_t y1 = 0;
-    if (!CoveredSpan(sx, sw, target.width, x0, x1) || !CoveredSpan(sy, sh, target.height, y0, y1))
+    if (!CoveredSpan(sx, sw, 0, target.width, x0, x1) || !CoveredSpan(sy, sh, band.top, band.bottom, y0, y1))
     {
         return;
     }
@@ -575,13 +577,13 @@ void BlendRow(BlendKernel kernel, std::uint32_t* destination, const std::uint32_
 }
 
 void DrawImage(const Surface& target, const Image& image, float sx, float sy, float sw, float sh, bool flipX,
-               bool flipY)
+               bool flipY, RowBand rows)
 {
     DrawRows<true>(target, image, sx, sy, sw, sh, TexelRect{0, 0, image.GetWidth(), image.GetHeight()}, flipX,
-                   flipY, opaqueWhite);
+                   flipY, opaqueWhite, rows);
 }
 
-void DrawImage(const Surface& target, const Image& image, const ImageDrawParams& params)
+void DrawImage(const Surface& target, const Image& image, const ImageDrawParams& params, RowBand rows)
 {
     const std::optional<TexelRect> source = ClipToImage(params.source, image);
     const std::optional<Rotation> rotation = RotationFromDegrees(params.rotation);
@@ -595,10 +597,10 @@ void DrawImage(const Surface& target, const Image& image, const ImageDrawParams&
         const bool wholeImage = source->width == image.GetWidth() && source->height == image.GetHeight();
         (wholeImage ? DrawRows<true> : DrawRows<false>)(target, image, params.x, params.y, params.width,
                                                         params.height, *source, params.flipX, params.flipY,
-                                                        params.tint);
+                                                        params.tint, rows);
         return;
     }
-    DrawRotatedImage(target, image, params, *source, *rotation);
+    DrawRotatedImage(target, image, params, *source, *rotation, rows);
 }
 
 } // namespace Marrowvane

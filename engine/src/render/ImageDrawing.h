@@ -3,6 +3,7 @@
 #include "image/Image.h"
 #include "image/Surface.h"
 #include "render/ImageDrawParams.h"
+#include "render/RowBand.h"
 
 #include <cstdint>
 
@@ -33,11 +34,11 @@ namespace Marrowvane
 // a tie, since 255 is odd. So alpha 0 keeps the pixel beneath as it was,
 // alpha 255 replaces it with the texel, and an opaque surface stays opaque.
 //
-// Texels are read from the image only; pixels outside the surface are never
-// touched. Drawing skips runs of alpha-0 texels and copies runs of alpha-255
-// ones, which gives exactly what the blend would.
+// Texels are read from the image only; pixels outside the surface, or outside
+// the band of rows given (RowBand.h), are never touched. Drawing skips runs of alpha-0 texels and copies runs
+// of alpha-255 ones, which gives exactly what the blend would.
 void DrawImage(const Surface& target, const Image& image, float sx, float sy, float sw, float sh, bool flipX,
-               bool flipY);
+               bool flipY, RowBand rows = {});
 
 // The same rule with a source rectangle, a rotation and a tint
 // (ImageDrawParams); (sx, sy, sw, sh) is its destination rectangle.
@@ -66,7 +67,7 @@ void DrawImage(const Surface& target, const Image& image, float sx, float sy, fl
 // Tint. Each channel x of the chosen texel (a, r, g, b) becomes
 // round(x * tint / 255) with the tint's channel; the result is blended as
 // above. Opaque white changes nothing; a tint of alpha 0 draws nothing.
-void DrawImage(const Surface& target, const Image& image, const ImageDrawParams& params);
+void DrawImage(const Surface& target, const Image& image, const ImageDrawParams& params, RowBand rows = {});
 
 // One texel over one pixel, by the blending rule above.
 std::uint32_t BlendPixel(std::uint32_t source, std::uint32_t destination);

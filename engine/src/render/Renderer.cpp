@@ -3,7 +3,6 @@
 #include "core/Log.h"
 #include "platform/PngWriter.h"
 #include "platform/Window.h"
-#include "render/Canvas.h"
 
 #include <cmath>
 #include <cstddef>
@@ -94,7 +93,8 @@ void Renderer::BeginFrame(Color3 background)
         backBufferHeight = client.height;
         hasSurface = true;
     }
-    Canvas(backBuffer).Clear(PackPixel(background));
+    drawList.Clear();
+    drawList.ClearSurface(PackPixel(background));
 }
 
 std::optional<PixelRect> Renderer::ProjectVisibleRect(float x, float y, float width, float height) const
@@ -114,7 +114,7 @@ void Renderer::DrawRect(float x, float y, float width, float height, Color3 colo
 {
     if (const auto rect = ProjectVisibleRect(x, y, width, height))
     {
-        Canvas(backBuffer).FillRect(*rect, PackPixel(color));
+        drawList.FillRect(*rect, PackPixel(color));
     }
 }
 
@@ -122,7 +122,7 @@ void Renderer::DrawDebugRect(float x, float y, float width, float height, Color3
 {
     if (const auto rect = ProjectVisibleRect(x, y, width, height))
     {
-        Canvas(backBuffer).OutlineRect(*rect, PackPixel(color));
+        drawList.OutlineRect(*rect, PackPixel(color));
     }
 }
 
@@ -144,6 +144,7 @@ void Renderer::DrawDebugRects(const std::vector<RectCommand>& rects)
 
 void Renderer::Present()
 {
+    DrawRecorded();
     if (window == nullptr || !hasSurface)
     {
         return;
@@ -175,13 +176,29 @@ float Renderer::WorldToScreenY(float y) const
     return pixelPerfect ? std::round(screen) : screen;
 }
 
+void Renderer::SetDrawThreads(std::int32_t threads)
+{
+    painter.SetThreads(threads);
+}
+
+void Renderer::DrawRecorded()
+{
+    if (drawList.Size() > 0)
+    {
+        painter.Paint(drawList, backBuffer);
+        drawList.Clear();
+    }
+}
+
 Surface& Renderer::GetBackBuffer()
 {
+    DrawRecorded();
     return backBuffer;
 }
 
 void Renderer::ReleaseSurface()
 {
+    drawList.Clear();
     backBufferPixels.clear();
     backBufferPixels.shrink_to_fit();
     backBuffer = Surface{};

@@ -2,6 +2,8 @@
 
 #include "core/Color3.h"
 #include "image/Surface.h"
+#include "render/BandPainter.h"
+#include "render/DrawList.h"
 #include "render/FrameSnapshot.h"
 #include "render/PixelRect.h"
 #include "render/Texture.h"
@@ -26,6 +28,11 @@ class Window;
 // size and shows it in the window at the end of the frame. World coordinates
 // (y down) are projected through the frame's camera; whatever lies outside the
 // camera's view is skipped. The pixel rules themselves live in Canvas.
+//
+// The draw calls record the frame (DrawList.h): projection, culling and
+// texture loading happen as they are called, on the calling thread; the
+// pixels are drawn at Present (or GetBackBuffer), in bands on every core
+// (BandPainter.h), the same pixels as one thread draws.
 //
 // Frame order: BeginFrame, SetCamera, DrawRects, sprites, DrawCommands,
 // DrawDebugRects, Present. Main thread only.
@@ -52,8 +59,11 @@ public:
     void DrawDebugRect(float x, float y, float width, float height, Color3 color);
     void DrawRects(const std::vector<RectCommand>& rects);
     void DrawDebugRects(const std::vector<RectCommand>& rects);
-    // Shows the back buffer in the window.
+    // Draws what the frame recorded and shows the back buffer in the window.
     void Present();
+    // How many threads draw a frame: 1 draws on the calling thread only, 0
+    // (the default) takes one per core.
+    void SetDrawThreads(std::int32_t threads);
 
     // Whether the world rectangle overlaps the camera's view (strictly: a
     // rectangle that only touches an edge, or any NaN, is not visible).
@@ -62,8 +72,9 @@ public:
     float WorldToScreenX(float x) const;
     float WorldToScreenY(float y) const;
 
-    // The drawing surface of the frame being drawn (0 by 0 before the first
-    // BeginFrame and after ReleaseSurface).
+    // The drawing surface of the frame being drawn, with everything recorded
+    // so far drawn into it (0 by 0 before the first BeginFrame and after
+    // ReleaseSurface).
     Surface& GetBackBuffer();
     // Frees the back buffer; the next BeginFrame makes a new one.
     void ReleaseSurface();
@@ -119,6 +130,8 @@ private:
     PlacedBox Place(const DrawCommand& draw) const;
     void DrawOrdered(const DrawCommand& draw);
     void FillPlaced(const PlacedBox& box, std::uint32_t pixel);
+    // Draws the recorded commands into the back buffer and forgets them.
+    void DrawRecorded();
 
     // The pixel rectangle a visible world rectangle covers: projected through
     // the camera, edges summed in float and truncated toward zero
@@ -150,6 +163,14 @@ private:
     std::unordered_set<std::string> missingTextures;
     std::string textureKeyScratch;             // reused to build keys of relative paths
     std::vector<const DrawCommand*> drawOrder; // reused by DrawCommands
+    struct SpriteEntry
+    {
+        std::string_view key;
+        const SpriteCommand* sprite;
+    };
+    std::vector<SpriteEntry> spriteOrder; // reused by DrawSprites
+    DrawList drawList;                    // the frame recorded since BeginFrame
+    BandPainter painter;
     // The drawing surface: made together by BeginFrame, kept while the client
     // size stays the same, cleared together by ReleaseSurface.
     bool hasSurface = false;

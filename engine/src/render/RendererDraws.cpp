@@ -3,9 +3,6 @@
 // rectangles and turns.
 #include "render/Renderer.h"
 
-#include "render/Canvas.h"
-#include "render/ImageDrawing.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -93,7 +90,7 @@ void Renderer::DrawOrdered(const DrawCommand& draw)
     params.pivotX = box.x + draw.pivotX * box.scale;
     params.pivotY = box.y + draw.pivotY * box.scale;
     params.tint = draw.color;
-    DrawImage(backBuffer, *texture->GetImage(), params);
+    drawList.DrawImage(*texture->GetImage(), params);
 }
 
 void Renderer::FillPlaced(const PlacedBox& box, std::uint32_t pixel)
@@ -103,14 +100,13 @@ void Renderer::FillPlaced(const PlacedBox& box, std::uint32_t pixel)
     {
         return;
     }
-    Canvas canvas(backBuffer);
     if (AlphaOf(pixel) == 255)
     {
-        canvas.FillRect(*rect, pixel);
+        drawList.FillRect(*rect, pixel);
     }
     else
     {
-        canvas.BlendRect(*rect, pixel);
+        drawList.BlendRect(*rect, pixel);
     }
 }
 

@@ -2,7 +2,6 @@
 #include "render/Renderer.h"
 
 #include "core/FileSystem.h"
-#include "render/ImageDrawing.h"
 
 #include <algorithm>
 #include <string>
@@ -17,19 +16,14 @@ void Renderer::DrawSprites(const std::vector<SpriteCommand>& sprites)
     // Each sprite's sort key is made once per frame. Where the path text is
     // UTF-8 already the key is a view of it; elsewhere it is converted once
     // into keyTexts.
-    struct Entry
-    {
-        std::string_view key;
-        const SpriteCommand* sprite;
-    };
-    std::vector<Entry> sorted;
-    sorted.reserve(sprites.size());
+    std::vector<SpriteEntry>& sorted = spriteOrder;
+    sorted.clear();
     std::vector<std::string> keyTexts;
     if constexpr (std::is_same_v<std::filesystem::path::value_type, char>)
     {
         for (const SpriteCommand& sprite : sprites)
         {
-            sorted.push_back(Entry{sprite.texturePath.native(), &sprite});
+            sorted.push_back(SpriteEntry{sprite.texturePath.native(), &sprite});
         }
     }
     else
@@ -38,18 +32,18 @@ void Renderer::DrawSprites(const std::vector<SpriteCommand>& sprites)
         for (const SpriteCommand& sprite : sprites)
         {
             keyTexts.push_back(PathToUtf8(sprite.texturePath));
-            sorted.push_back(Entry{keyTexts.back(), &sprite});
+            sorted.push_back(SpriteEntry{keyTexts.back(), &sprite});
         }
     }
     // string_view compares bytes as unsigned values, a proper prefix first.
     // A list already in order (one texture, or sent grouped by texture) is
     // recognised in one pass and not sorted.
-    const auto byKey = [](const Entry& a, const Entry& b) { return a.key < b.key; };
+    const auto byKey = [](const SpriteEntry& a, const SpriteEntry& b) { return a.key < b.key; };
     if (!std::is_sorted(sorted.begin(), sorted.end(), byKey))
     {
         std::sort(sorted.begin(), sorted.end(), byKey);
     }
-    for (const Entry& entry : sorted)
+    for (const SpriteEntry& entry : sorted)
     {
         DrawSprite(*entry.sprite);
     }
@@ -71,7 +65,7 @@ void Renderer::DrawSprite(const SpriteCommand& sprite)
     const float sy = WorldToScreenY(sprite.y);
     const float sw = sprite.width * camera.zoom;
     const float sh = sprite.height * camera.zoom;
-    DrawImage(backBuffer, *texture->GetImage(), sx, sy, sw, sh, sprite.flipX, sprite.flipY);
+    drawList.DrawImage(*texture->GetImage(), sx, sy, sw, sh, sprite.flipX, sprite.flipY);
 }
 
 } // namespace Marrowvane

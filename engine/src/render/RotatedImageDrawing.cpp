@@ -171,9 +171,10 @@ std::optional<Rotation> RotationFromDegrees(float degrees)
 }
 
 void DrawRotatedImage(const Surface& target, const Image& image, const ImageDrawParams& params,
-                      const TexelRect& source, const Rotation& rotation)
+                      const TexelRect& source, const Rotation& rotation, RowBand rows)
 {
-    if (target.pixels == nullptr || target.width <= 0 || target.height <= 0)
+    const RowBand band = rows.Within(target.height);
+    if (target.pixels == nullptr || target.width <= 0 || band.IsEmpty())
     {
         return;
     }
@@ -217,9 +218,9 @@ void DrawRotatedImage(const Surface& target, const Image& image, const ImageDraw
             maxY = std::isnan(y) ? inf : std::max(maxY, y);
         }
     }
-    const std::int32_t firstRow =
-        ClampedPixel(minY - 2.0 * slack - 1.5, 0, target.height, 0, [](double v) { return std::floor(v); });
-    const std::int32_t endRow = ClampedPixel(maxY + 2.0 * slack + 1.5, 0, target.height, target.height,
+    const std::int32_t firstRow = ClampedPixel(minY - 2.0 * slack - 1.5, band.top, band.bottom, band.top,
+                                               [](double v) { return std::floor(v); });
+    const std::int32_t endRow = ClampedPixel(maxY + 2.0 * slack + 1.5, band.top, band.bottom, band.bottom,
                                              [](double v) { return std::ceil(v); });
 
     const TexelStepper texelX(left, width, source.x, source.width, params.flipX, c, magnitude, target.width);

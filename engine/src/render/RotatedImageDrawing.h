@@ -3,8 +3,9 @@
 // The parts of the image rule (ImageDrawing.h) that drawing with and without
 // a turn share, and the drawing with a turn.
 #include "image/Image.h"
-#include "render/ImageDrawParams.h"
 #include "image/Surface.h"
+#include "render/ImageDrawParams.h"
+#include "render/RowBand.h"
 
 #include <cstdint>
 #include <optional>
@@ -60,6 +61,6 @@ inline void PrefetchForWrite(const std::uint32_t* first, std::int32_t count)
 
 // DrawImage with a turn, the source already clipped to the image.
 void DrawRotatedImage(const Surface& target, const Image& image, const ImageDrawParams& params,
-                      const TexelRect& source, const Rotation& rotation);
+                      const TexelRect& source, const Rotation& rotation, RowBand rows);
 
 } // namespace Marrowvane

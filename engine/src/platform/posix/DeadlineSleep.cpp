@@ -1,0 +1,36 @@
+// POSIX binding of the deadline sleep.
+//
+// Binds to: clock_gettime and clock_nanosleep with TIMER_ABSTIME, both on
+// CLOCK_MONOTONIC (the clock std::chrono::steady_clock reads on Linux).
+// Limitations: a signal ends the sleep early (EINTR); the caller waits again.
+// How late it wakes is the kernel's timer slack and scheduling: about 0.1 ms
+// on an idle Linux desktop.
+#include "platform/DeadlineSleep.h"
+
+#include <ctime>
+
+namespace Marrowvane
+{
+namespace
+{
+
+constexpr std::int64_t nanosecondsPerSecond = 1'000'000'000;
+
+} // namespace
+
+std::int64_t MonotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * nanosecondsPerSecond + now.tv_nsec;
+}
+
+void SleepUntil(std::int64_t deadlineNanoseconds)
+{
+    timespec deadline{};
+    deadline.tv_sec = static_cast<time_t>(deadlineNanoseconds / nanosecondsPerSecond);
+    deadline.tv_nsec = static_cast<long>(deadlineNanoseconds % nanosecondsPerSecond);
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
+}
+
+} // namespace Marrowvane

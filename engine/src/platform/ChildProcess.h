@@ -72,18 +72,20 @@ public:
     void WaitForIo(std::chrono::nanoseconds timeout, bool wantWrite);
 
     // Reaps the child without waiting. True exactly once, when it has ended;
-    // exit then says how.
+    // exit then says how. What the child started is ended with it.
     bool PollExit(ChildExit& exit);
     // Ends the child and everything it started at once, and reaps the child.
     void Kill();
-    // Closes both ends of the engine (input first). Once the child has been
-    // reaped, also ends whatever it started that still runs.
+    // Closes both ends of the engine (input first).
     void Close();
 
     // The operating system's id of the child, or -1.
     long Id() const;
 
 private:
+    void EndGroup();
+    void StopGuard();
+
     struct State;
     std::unique_ptr<State> state;
 };

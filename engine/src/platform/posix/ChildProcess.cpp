@@ -13,8 +13,10 @@
 //   takes back a SIGPIPE that the write itself raised before restoring the
 //   mask; the engine's own disposition of SIGPIPE is never changed.
 // - The child leads a process group of its own, so that whatever it starts
-//   (a game may start processes) ends with it: Kill and Close end the whole
-//   group. A guard process, forked from the engine before anything else can
+//   (a game may start processes) ends with it: when it is killed, and when it
+//   is found to have ended, the whole group is ended, always before the child
+//   is reaped (until then no other process can get its group id; the kernel
+//   reuses ids soon where pid_max is small). A guard process, forked from the engine before anything else can
 //   go wrong, waits on a pipe that only the engine holds; when the engine
 //   ends in any way (a crash, SIGKILL), the pipe closes and the guard ends
 //   the group. So no process of the game outlives the engine.
@@ -415,18 +417,36 @@ bool ChildProcess::PollExit(ChildExit& exit)
     {
         return false;
     }
-    int status = 0;
-    pid_t result = 0;
+    // Looked at without reaping: while the child is a zombie its id, and so
+    // its group's, cannot be given to another process.
+    siginfo_t info{};
+    int result = 0;
     do
     {
-        result = ::waitpid(state->processId, &status, WNOHANG);
+        result = ::waitid(P_PID, static_cast<id_t>(state->processId), &info, WEXITED | WNOHANG | WNOWAIT);
     } while (result < 0 && errno == EINTR);
-    if (result == 0)
+    if (result == 0 && info.si_pid == 0)
     {
         return false;
     }
-    exit = result > 0 ? ToChildExit(status) : ChildExit{false, -1};
+    if (result < 0)
+    {
+        // Reaped by the system already (SIGCHLD ignored): its group id may
+        // be another's by now, so it is left alone.
+        state->group = -1;
+        exit = ChildExit{false, -1};
+    }
+    else
+    {
+        EndGroup();
+        int status = 0;
+        while (::waitpid(state->processId, &status, 0) < 0 && errno == EINTR)
+        {
+        }
+        exit = ToChildExit(status);
+    }
     state->processId = -1;
+    StopGuard();
     return true;
 }
 
@@ -436,35 +456,40 @@ void ChildProcess::Kill()
     {
         return;
     }
-    ::kill(-state->group, SIGKILL);
+    EndGroup();
     ReapWithoutInterruption(state->processId);
     state->processId = -1;
+    StopGuard();
 }
 
 void ChildProcess::Close()
 {
     CloseDescriptor(state->input);
     CloseDescriptor(state->output);
-    if (state->processId > 0)
-    {
-        return; // the group and its guard stay until the child is reaped
-    }
-    // What the child started may still run, though the child has ended.
-    // Its group id stays reserved while any member lives, so this reaches
-    // only the child's own processes.
+    state->inputBroken = false;
+    state->outputEnded = false;
+}
+
+// Only while the child is not reaped: its group id is still its own.
+void ChildProcess::EndGroup()
+{
     if (state->group > 0)
     {
         ::kill(-state->group, SIGKILL);
         state->group = -1;
     }
+}
+
+// Once the child is reaped the guard has nothing left to guard, and its
+// group id may soon name another process's group.
+void ChildProcess::StopGuard()
+{
     if (state->guard > 0)
     {
         CloseDescriptor(state->guardPipe);
         ReapWithoutInterruption(state->guard);
         state->guard = -1;
     }
-    state->inputBroken = false;
-    state->outputEnded = false;
 }
 
 long ChildProcess::Id() const

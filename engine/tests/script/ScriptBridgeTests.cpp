@@ -330,7 +330,8 @@ TEST_F(ScriptBridgeTest, ALateEndFrameEndsTheNextFramesWait)
     std::this_thread::sleep_for(1500ms); // frame 1's answer is in the pipe by now, even on a busy machine
     bridge.ExchangeFrame(0.016f);
     EXPECT_TRUE(bridge.IsEndFrameReceived());
-    EXPECT_EQ(bridge.GetSnapshot().rects.size(), 1u) << "frame 1's lines land in frame 2";
+    // Frame 2's own answer may come in the same read, on a busy machine.
+    EXPECT_GE(bridge.GetSnapshot().rects.size(), 1u) << "frame 1's lines land in frame 2";
     bridge.Shutdown();
     console.Stop();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AudioOutput.h"
 #include "app/FrameClock.h"
 #include "app/ProjectConfig.h"
 #include "app/RunOptions.h"
@@ -38,6 +39,7 @@ private:
     Window window;
     Renderer renderer;
     FrameClock clock;
+    AudioOutput audio;
     ScriptRuntime scriptRuntime;
     RunOptions options;
 };

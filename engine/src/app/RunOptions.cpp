@@ -14,6 +14,7 @@ namespace
 constexpr std::string_view framesPrefix = "--frames=";
 constexpr std::string_view screenshotPrefix = "--screenshot=";
 constexpr std::string_view fixedDtPrefix = "--fixed-dt=";
+constexpr std::string_view recordAudioPrefix = "--record-audio=";
 
 // A largest accepted time step: anything longer is surely a typo, and
 // keeping it finite keeps the script host's arithmetic finite.
@@ -80,6 +81,16 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
             }
             options.fixedDeltaTime = seconds;
         }
+        else if (argument.starts_with(recordAudioPrefix))
+        {
+            const std::string_view path = argument.substr(recordAudioPrefix.size());
+            if (path.empty())
+            {
+                result.error = "--record-audio needs a file path: " + std::string(argument);
+                return result;
+            }
+            options.recordAudio = std::filesystem::path(std::string(path));
+        }
     }
     return result;
 }
@@ -97,6 +108,7 @@ std::string Usage()
            "  --frames=N            end the run after N frames, as if the window was closed\n"
            "  --screenshot=PATH     write the last presented frame to PATH as a PNG\n"
            "  --fixed-dt=SECONDS    use this time step for every frame instead of the measured one\n"
+           "  --record-audio=PATH   write the mixed sound to PATH as a WAV file (48 kHz stereo)\n"
            "  --help                print this text\n";
 }
 

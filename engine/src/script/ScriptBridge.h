@@ -101,6 +101,8 @@ public:
     void SetProjectDirectory(const std::filesystem::path& directory);
 
     const FrameSnapshot& GetSnapshot() const { return snapshot; }
+    // The frame's commands of the "audio" extension, in the order received.
+    const std::vector<AudioCommand>& GetAudioCommands() const { return audioCommands; }
     const std::vector<ColliderInfo>& GetColliders() const { return colliders; }
     bool IsReadyReceived() const { return readyReceived; }
     // The protocol extensions agreed with the script host; empty for a host
@@ -165,6 +167,7 @@ private:
     void Apply(const QuitRecord&) { quitRequested = true; }
     void Apply(const FillRecord& record);
     void Apply(const ImageRecord& record);
+    void Apply(const AudioRecord& record);
 
     // The child process with both pipe ends.
     ChildProcess child;
@@ -206,6 +209,9 @@ private:
     // The lines of one frame, kept so that a frame allocates nothing.
     std::string frameLines;
     TexturePathCache texturePaths;
+    std::vector<AudioCommand> audioCommands;
+    // Sound paths resolve like texture paths, in a cache of their own.
+    TexturePathCache soundPaths;
 };
 
 } // namespace Marrowvane

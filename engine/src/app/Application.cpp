@@ -34,7 +34,7 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
     {
         return 1;
     }
-    if (!audio.Open(options.headless, options.recordAudio))
+    if (!audio.Open(options.headless, options.recording))
     {
         return 1;
     }
@@ -138,7 +138,7 @@ bool Application::RunFrame(const ProjectConfig& config)
     {
         return false;
     }
-    audio.RunFrame(scriptRuntime.GetBridge().GetAudioCommands(), dt);
+    audio.RunFrame(scriptRuntime.TakeAudioCommands(), dt);
     const FrameSnapshot& snapshot = scriptRuntime.GetFrame();
 
     renderer.BeginFrame(config.backgroundColor);

@@ -89,7 +89,7 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
                 result.error = "--record-audio needs a file path: " + std::string(argument);
                 return result;
             }
-            options.recordAudio = std::filesystem::path(std::string(path));
+            options.recording = std::filesystem::path(std::string(path));
         }
     }
     return result;

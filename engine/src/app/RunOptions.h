@@ -12,12 +12,12 @@ namespace Marrowvane
 // "--name=value" argument so that every other argument keeps its meaning.
 struct RunOptions
 {
-    bool headless = false;                            // --headless: SDL's offscreen video driver
-    std::optional<std::int64_t> frames;               // --frames=N: end after the N-th frame
-    std::optional<std::filesystem::path> screenshot;  // --screenshot=PATH: PNG of the last frame
-    std::optional<float> fixedDeltaTime;              // --fixed-dt=SECONDS: every frame's time step
-    std::optional<std::filesystem::path> recordAudio; // --record-audio=PATH: the mixed sound as a WAV file
-    bool help = false;                                // --help
+    bool headless = false;                           // --headless: SDL's offscreen video driver
+    std::optional<std::int64_t> frames;              // --frames=N: end after the N-th frame
+    std::optional<std::filesystem::path> screenshot; // --screenshot=PATH: PNG of the last frame
+    std::optional<float> fixedDeltaTime;             // --fixed-dt=SECONDS: every frame's time step
+    std::optional<std::filesystem::path> recording;  // --record-audio=PATH: the mixed sound as a WAV file
+    bool help = false;                               // --help
 };
 
 struct RunOptionsResult

@@ -379,7 +379,6 @@ void ScriptBridge::ClearFrame()
     snapshot.debugRects.clear();
     snapshot.draws.clear();
     colliders.clear();
-    audioCommands.clear();
     endFrameReceived = false;
     recordLimitReported = false;
 }

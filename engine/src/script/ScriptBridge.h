@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Marrowvane
@@ -101,8 +102,9 @@ public:
     void SetProjectDirectory(const std::filesystem::path& directory);
 
     const FrameSnapshot& GetSnapshot() const { return snapshot; }
-    // The frame's commands of the "audio" extension, in the order received.
-    const std::vector<AudioCommand>& GetAudioCommands() const { return audioCommands; }
+    // The commands of the "audio" extension received since the last call, in
+    // order (those of the answer to START included).
+    std::vector<AudioCommand> TakeAudioCommands() { return std::exchange(audioCommands, {}); }
     const std::vector<ColliderInfo>& GetColliders() const { return colliders; }
     bool IsReadyReceived() const { return readyReceived; }
     // The protocol extensions agreed with the script host; empty for a host

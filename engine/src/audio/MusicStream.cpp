@@ -12,9 +12,10 @@ namespace
 {
 
 // Frames a fade of seconds takes; at least one.
-float FadeFrames(float seconds)
+std::int64_t FadeFrames(float seconds)
 {
-    return std::max(1.0f, seconds * static_cast<float>(kMixRate));
+    const double frames = static_cast<double>(seconds) * kMixRate;
+    return frames >= 1.0 ? static_cast<std::int64_t>(std::min(frames, 1e12)) : 1;
 }
 
 } // namespace
@@ -27,15 +28,17 @@ MusicStream::MusicStream(std::unique_ptr<SoundStream> source, std::string musicN
     if (fadeInSeconds > 0.0f)
     {
         fade = 0.0f;
-        fadeStep = 1.0f / FadeFrames(fadeInSeconds);
+        fadeFramesLeft = FadeFrames(fadeInSeconds);
+        fadeStep = 1.0f / static_cast<float>(fadeFramesLeft);
     }
 }
 
 void MusicStream::FadeOut(float seconds)
 {
     fadingOut = true;
-    fadeStep = -fade / FadeFrames(seconds);
-    if (!(seconds > 0.0f))
+    fadeFramesLeft = seconds > 0.0f ? FadeFrames(seconds) : 0;
+    fadeStep = fadeFramesLeft > 0 ? -fade / static_cast<float>(fadeFramesLeft) : 0.0f;
+    if (fadeFramesLeft == 0)
     {
         fade = 0.0f;
     }
@@ -71,6 +74,10 @@ bool MusicStream::MixInto(float* mix, std::size_t frameCount, float gain)
 {
     for (std::size_t i = 0; i < frameCount; ++i)
     {
+        if (fadingOut && fade == 0.0f)
+        {
+            return false;
+        }
         while (position + 1.0 >= static_cast<double>(held))
         {
             if (!Refill())
@@ -85,17 +92,12 @@ bool MusicStream::MixInto(float* mix, std::size_t frameCount, float gain)
         mix[2 * i] += level * (a[0] + t * (a[2] - a[0]));
         mix[2 * i + 1] += level * (a[1] + t * (a[3] - a[1]));
         position += step;
-        if (fadeStep != 0.0f)
+        if (fadeFramesLeft > 0)
         {
-            fade = std::clamp(fade + fadeStep, 0.0f, 1.0f);
-            if (fade == 0.0f && fadingOut)
-            {
-                return false;
-            }
-            if (fade == 1.0f && !fadingOut)
-            {
-                fadeStep = 0.0f;
-            }
+            // The last step lands exactly on the fade's end, whatever the
+            // rounding on the way.
+            --fadeFramesLeft;
+            fade = fadeFramesLeft == 0 ? (fadingOut ? 0.0f : 1.0f) : fade + fadeStep;
         }
     }
     return !(fadingOut && fade == 0.0f);

@@ -3,6 +3,7 @@
 #include "audio/SoundStream.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ private:
     double position = 0.0;
     float fade = 1.0f;
     float fadeStep = 0.0f; // per output frame
+    std::int64_t fadeFramesLeft = 0;
     bool fadingOut = false;
 };
 

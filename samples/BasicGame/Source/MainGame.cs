@@ -11,6 +11,8 @@ public sealed class MainGame : Game
     {
         AddScene("Play", new PlayScene());
         AddScene("Cleared", new ClearedScene());
+        // Synthesised by sounds/make_sounds.py; the loop fades in over two seconds.
+        Audio.PlayMusic("sounds/loop.wav", loop: true, fadeIn: 2f);
         Log.Info("Arrow keys, WASD or a gamepad move, F1 shows the colliders, Escape quits. Collect every coin!");
     }
 

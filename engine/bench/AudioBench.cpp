@@ -30,7 +30,8 @@ std::shared_ptr<const SoundBuffer> Tone(int rate, double hertz, double seconds)
     const auto frames = static_cast<std::size_t>(rate * seconds);
     for (std::size_t i = 0; i < frames; ++i)
     {
-        const auto value = static_cast<float>(0.2 * std::sin(6.283185307 * hertz * static_cast<double>(i) / rate));
+        const auto value =
+            static_cast<float>(0.2 * std::sin(6.283185307 * hertz * static_cast<double>(i) / rate));
         sound->samples.push_back(value);
         sound->samples.push_back(value);
     }

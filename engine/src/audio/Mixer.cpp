@@ -36,7 +36,7 @@ void Mixer::Play(std::int32_t handle, std::shared_ptr<const SoundBuffer> sound, 
         }
         return;
     }
-    voices.push_back(Voice{handle, std::move(sound), params.Clamped(), loop, 0.0});
+    voices.push_back(Voice{handle, std::move(sound), params.Clamped(), loop, 0});
 }
 
 void Mixer::Set(std::int32_t handle, VoiceParams params)
@@ -81,33 +81,38 @@ Mixer::Voice* Mixer::Find(std::int32_t handle)
 
 bool Mixer::MixVoice(Voice& voice, float* mix, std::size_t frameCount, float effectsGain)
 {
-    const std::vector<float>& samples = voice.sound->samples;
-    const std::size_t frames = voice.sound->Frames();
-    const double length = static_cast<double>(frames);
-    const double step = static_cast<double>(voice.sound->sampleRate) / kMixRate * voice.params.pitch;
+    const float* samples = voice.sound->samples.data();
+    const std::uint64_t frames = voice.sound->Frames();
+    const std::uint64_t length = frames << kFractionBits;
+    // The frame after the last: the first for a loop, silence otherwise.
+    const std::uint64_t lastStart = (frames - 1) << kFractionBits;
+    const auto step = static_cast<std::uint64_t>(static_cast<double>(voice.sound->sampleRate) / kMixRate *
+                                                 voice.params.pitch * 4294967296.0);
+    static constexpr float kSilence[2] = {0.0f, 0.0f};
+    const float* after = voice.loop ? samples : kSilence;
     const float left = voice.params.LeftGain() * effectsGain;
     const float right = voice.params.RightGain() * effectsGain;
+    constexpr float kFractionScale = 1.0f / 4294967296.0f;
+    std::uint64_t position = voice.position;
     for (std::size_t i = 0; i < frameCount; ++i)
     {
-        const std::size_t index = static_cast<std::size_t>(voice.position);
-        const float t = static_cast<float>(voice.position - static_cast<double>(index));
-        // The frame after the last is the first for a loop, silence otherwise.
-        const std::size_t next = index + 1 < frames ? index + 1 : 0;
-        const float nextWeight = index + 1 < frames || voice.loop ? t : 0.0f;
-        const float* a = samples.data() + 2 * index;
-        const float* b = samples.data() + 2 * next;
-        mix[2 * i] += left * (a[0] * (1.0f - t) + b[0] * nextWeight);
-        mix[2 * i + 1] += right * (a[1] * (1.0f - t) + b[1] * nextWeight);
-        voice.position += step;
-        if (voice.position >= length)
+        const std::uint64_t index = position >> kFractionBits;
+        const float t = static_cast<float>(position & 0xFFFFFFFFu) * kFractionScale;
+        const float* a = samples + 2 * index;
+        const float* b = position < lastStart ? a + 2 : after;
+        mix[2 * i] += left * (a[0] + t * (b[0] - a[0]));
+        mix[2 * i + 1] += right * (a[1] + t * (b[1] - a[1]));
+        position += step;
+        if (position >= length)
         {
             if (!voice.loop)
             {
                 return false;
             }
-            voice.position = std::fmod(voice.position, length);
+            position %= length;
         }
     }
+    voice.position = position;
     return true;
 }
 

@@ -50,8 +50,12 @@ private:
         std::shared_ptr<const SoundBuffer> sound;
         VoiceParams params;
         bool loop = false;
-        double position = 0.0; // in the sound's frames
+        // In the sound's frames, fixed point with kFractionBits below the
+        // point: exact and the same on every platform (a sound has at most
+        // 60 s at 192 kHz, far below 2^32 frames).
+        std::uint64_t position = 0;
     };
+    static constexpr int kFractionBits = 32;
 
     // Adds the voice's next frames; false when it has ended.
     static bool MixVoice(Voice& voice, float* mix, std::size_t frameCount, float effectsGain);

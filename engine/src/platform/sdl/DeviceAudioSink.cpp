@@ -8,10 +8,18 @@
 //   kMaxQueuedSeconds (frames ran faster than real time, e.g. --fixed-dt in a
 //   window) it is emptied, dropping that sound rather than letting it lag.
 //   A frame that comes late leaves the device to play silence meanwhile.
+// - Unless SDL_AUDIODRIVER names drivers, a machine with no sound card (no
+//   /dev/snd/pcmC*) tries only the sound servers (PulseAudio, PipeWire):
+//   libasound, and sndio through it, write lines of their own to standard
+//   error when they find no card, and CI machines have none.
 // Needs: SDL2 (any audio driver; "dummy" in tests).
 #include "platform/AudioSink.h"
 
 #include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace Marrowvane
 {
@@ -48,10 +56,37 @@ private:
     SDL_AudioDeviceID device;
 };
 
+bool HasSoundCard()
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error))
+    {
+        if (entry.path().filename().string().starts_with("pcmC"))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The drivers to try, or null for SDL's own order.
+const char* DriversToTry()
+{
+    if (std::getenv("SDL_AUDIODRIVER") != nullptr || HasSoundCard())
+    {
+        return nullptr;
+    }
+    return "pulseaudio,pipewire";
+}
+
 } // namespace
 
 std::unique_ptr<AudioSink> OpenDeviceAudioSink(std::string& error)
 {
+    if (const char* drivers = DriversToTry())
+    {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers);
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         error = SDL_GetError();

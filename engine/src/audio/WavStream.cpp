@@ -45,8 +45,11 @@ float SampleAt(const std::uint8_t* p, int bytesPerSample, bool isFloat)
     case 2: return static_cast<float>(static_cast<std::int16_t>(Le16(p))) / 32768.0f;
     default:
     {
-        // 24 bits: sign-extended from the top byte.
-        const std::int32_t value = static_cast<std::int32_t>(Le32(p) << 8) >> 8;
+        // 24 bits, three bytes (a fourth may lie past the buffer),
+        // sign-extended from the top one.
+        const std::uint32_t bits =
+            std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16);
+        const std::int32_t value = static_cast<std::int32_t>(bits << 8) >> 8;
         return static_cast<float>(value) / 8388608.0f;
     }
     }

@@ -17,6 +17,19 @@ public:
     // Data beyond this many bytes is not written (a WAV size field is 32-bit).
     static constexpr std::uint32_t kMaxDataBytes = 0xFFFFFFFFu - 64u;
 
+    WavWriter() = default;
+    // A recording still open (a run that ended early) gets its sizes, so
+    // that what was written plays.
+    ~WavWriter()
+    {
+        if (file)
+        {
+            Finish();
+        }
+    }
+    WavWriter(const WavWriter&) = delete;
+    WavWriter& operator=(const WavWriter&) = delete;
+
     // False when the file cannot be created.
     bool Open(const std::filesystem::path& path);
     void Write(std::span<const std::int16_t> samples);

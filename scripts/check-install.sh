@@ -32,7 +32,8 @@ echo "== the installed engine, from another folder"
 cd "$work/elsewhere"
 output=$("$prefix/bin/marrowvane" --headless --frames=30 --fixed-dt=0.0166667 --screenshot=MyGame.png ../games/MyGame)
 echo "$output"
-expected="[Info] C# script host started.
+expected="[Info] Audio: headless run; sound is mixed but not played.
+[Info] C# script host started.
 [Info] Arrow keys move, Space says where you are.
 [Info] Running project: MyGame"
 if [ "$output" != "$expected" ]; then

@@ -32,6 +32,9 @@ public abstract class Game
     /// <summary>The camera; its start position is the project's "x" and "y".</summary>
     public Camera Camera { get; } = new();
 
+    /// <summary>Sound effects, music and volumes.</summary>
+    public Audio Audio { get; } = new();
+
     /// <summary>Lines for the engine's console.</summary>
     public Logger Log { get; } = new();
 

@@ -37,6 +37,7 @@ internal sealed class GameRunner
         game.Input.SetWindowSize((int)settings.ViewWidth, (int)settings.ViewHeight);
         game.Log.Attach(writer);
         game.Canvas.Attach(writer);
+        game.Audio.Attach(writer, game.Log);
         game.Colliders.Attach();
     }
 
@@ -52,6 +53,7 @@ internal sealed class GameRunner
         Extensions = extensions;
         game.Input.ReportsEvents = (extensions & ProtocolExtensions.Input) != 0;
         game.Canvas.Extended = (extensions & ProtocolExtensions.Draw) != 0;
+        game.Audio.Extended = (extensions & ProtocolExtensions.Audio) != 0;
     }
 
     public void Start()
@@ -61,6 +63,7 @@ internal sealed class GameRunner
             return;
         }
         Started = true;
+        game.Audio.SendStartVolumes();
         // A scene chosen in Start is the default, applied after the command line's.
         Call(game, "Start", game, static g => g.Start(), switchScenes: false);
         EnterStartScene();

@@ -24,6 +24,9 @@ public abstract class Scene
     /// <summary>The game's logger.</summary>
     public Logger Log => Game.Log;
 
+    /// <summary>The game's <see cref="Game.Audio"/>.</summary>
+    public Audio Audio => Game.Audio;
+
     /// <summary>The game's collider list for this frame.</summary>
     public ColliderList Colliders => Game.Colliders;
 

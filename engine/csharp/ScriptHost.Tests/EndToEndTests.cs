@@ -76,6 +76,9 @@ public sealed class EndToEndTests : IDisposable
         }
         Send("START");
         Assert.Equal("LOG|Info|Arrow keys, WASD or a gamepad move, F1 shows the colliders, Escape quits. Collect every coin!", ReadLine());
+        Assert.Equal(answer != null && answer.Contains("audio")
+                         ? "MUSIC_PLAY|1|2|sounds/loop.wav"
+                         : "LOG|Warn|Sound was asked for, but this engine does not play sound.", ReadLine());
         Assert.Equal("STARTED", ReadLine());
     }
 
@@ -138,7 +141,7 @@ public sealed class EndToEndTests : IDisposable
     [Fact]
     public void BasicGameSpeaksEveryExtension()
     {
-        Start("EXTENSIONS|input,gamepad,draw,quit");
+        Start("EXTENSIONS|input,gamepad,draw,quit,audio");
         var first = Frame("", "PAD_ADDED|0|Virtual Pad", "PAD|0|1|0|0|0|0|0");
         List<string> last = first;
         for (int i = 0; i < 20; i++)

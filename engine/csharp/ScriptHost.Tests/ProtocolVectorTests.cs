@@ -42,9 +42,12 @@ public class ProtocolVectorTests
             case "QUIT":
                 Assert.Equal(line, QuitLine());
                 break;
+            case "SOUND_PLAY" or "SOUND_SET" or "SOUND_STOP" or "MUSIC_PLAY" or "MUSIC_STOP" or "VOLUME":
+                Assert.Equal(line, AudioLine(kind, v));
+                break;
             case "EXTENSIONS":
                 Assert.Equal(line, Harness.Session(Harness.Args(typeof(RecordingGame).FullName!)).Lines[0]);
-                Assert.Equal(ProtocolExtensions.Input | ProtocolExtensions.Gamepad | ProtocolExtensions.Draw | ProtocolExtensions.Quit,
+                Assert.Equal(ProtocolExtensions.Input | ProtocolExtensions.Gamepad | ProtocolExtensions.Draw | ProtocolExtensions.Quit | ProtocolExtensions.Audio,
                              Protocol.ParseExtensions(Encoding.UTF8.GetBytes(v[0])));
                 break;
             default:
@@ -129,6 +132,44 @@ public class ProtocolVectorTests
         return take().Where(l => !l.StartsWith("CAMERA|")).ToList();
     }
 
+    // The line of kind that the game's Audio calls write (the last, after the
+    // SOUND_PLAY that makes handle 1 for SOUND_SET and SOUND_STOP).
+    private static string AudioLine(string kind, string[] v)
+    {
+        var game = new UpdatingVectorGame(audio =>
+        {
+            switch (kind)
+            {
+                case "SOUND_PLAY":
+                    audio.Play(string.Join(' ', v[5..]), F(v[1]), F(v[2]), F(v[3]), loop: v[4] == "1");
+                    break;
+                case "SOUND_SET":
+                    SoundHandle handle = audio.Play("a.wav");
+                    handle.Volume = F(v[1]);
+                    handle.Pan = F(v[2]);
+                    handle.Pitch = F(v[3]);
+                    break;
+                case "SOUND_STOP":
+                    audio.Play("a.wav").Stop();
+                    break;
+                case "MUSIC_PLAY":
+                    audio.PlayMusic(string.Join(' ', v[2..]), loop: v[0] == "1", fadeIn: F(v[1]));
+                    break;
+                case "MUSIC_STOP":
+                    audio.StopMusic(F(v[0]));
+                    break;
+                default:
+                    audio.MasterVolume = F(v[0]);
+                    audio.MusicVolume = F(v[1]);
+                    audio.EffectsVolume = F(v[2]);
+                    break;
+            }
+        });
+        var (runner, take) = Harness.Runner(game, agreed: ProtocolExtensions.Audio);
+        runner.Frame("FRAME|0||0,0|"u8);
+        return take().Last(l => l.StartsWith(kind + "|"));
+    }
+
     private static string QuitLine()
     {
         var game = new RecordingGame();
@@ -186,5 +227,10 @@ public class ProtocolVectorTests
     private sealed class DrawingVectorGame(Action<Canvas> draw) : Game
     {
         public override void Draw(Canvas canvas) => draw(canvas);
+    }
+
+    private sealed class UpdatingVectorGame(Action<Audio> update) : Game
+    {
+        public override void Update(float dt) => update(Audio);
     }
 }

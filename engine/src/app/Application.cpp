@@ -34,6 +34,10 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
     {
         return 1;
     }
+    if (!audio.Open(options.headless, options.recording))
+    {
+        return 1;
+    }
     renderer.SetAssetRoot(config.root);
     renderer.SetPixelPerfect(config.pixelPerfect);
 
@@ -92,6 +96,10 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
         }
     }
     scriptRuntime.Shutdown();
+    if (!audio.Close())
+    {
+        exitCode = 1;
+    }
     if (window.IsDisplayLost())
     {
         LogError("Lost the connection to the display; the game was shut down.");
@@ -129,6 +137,7 @@ bool Application::RunFrame(const ProjectConfig& config)
     {
         return false;
     }
+    audio.RunFrame(scriptRuntime.TakeAudioCommands(), dt);
     const FrameSnapshot& snapshot = scriptRuntime.GetFrame();
 
     renderer.BeginFrame(config.backgroundColor);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AudioOutput.h"
 #include "app/FrameClock.h"
 #include "app/FrameLimiter.h"
 #include "app/ProjectConfig.h"
@@ -41,6 +42,7 @@ private:
     FrameClock clock;
     SteadyFramePacer pacer;
     FrameLimiter limiter;
+    AudioOutput audio;
     ScriptRuntime scriptRuntime;
     RunOptions options;
 };

@@ -16,6 +16,7 @@ namespace
 constexpr std::string_view framesPrefix = "--frames=";
 constexpr std::string_view screenshotPrefix = "--screenshot=";
 constexpr std::string_view fixedDtPrefix = "--fixed-dt=";
+constexpr std::string_view recordAudioPrefix = "--record-audio=";
 
 // The options that take a value after "=", with the value's name in the usage.
 struct ValueOption
@@ -23,10 +24,11 @@ struct ValueOption
     std::string_view name;
     std::string_view valueName;
 };
-constexpr std::array<ValueOption, 3> valueOptions{{
+constexpr std::array<ValueOption, 4> valueOptions{{
     {"--frames", "N"},
     {"--screenshot", "PATH"},
     {"--fixed-dt", "SECONDS"},
+    {"--record-audio", "PATH"},
 }};
 
 // A largest accepted time step: anything longer is surely a typo, and
@@ -129,6 +131,16 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
             }
             options.fixedDeltaTime = seconds;
         }
+        else if (argument.starts_with(recordAudioPrefix))
+        {
+            const std::string_view path = argument.substr(recordAudioPrefix.size());
+            if (path.empty())
+            {
+                result.error = "--record-audio needs a file path: " + std::string(argument);
+                return result;
+            }
+            options.recording = std::filesystem::path(std::string(path));
+        }
         else if (argument.starts_with("--"))
         {
             result.warnings.push_back(Unknown(argument));
@@ -150,6 +162,7 @@ std::string Usage()
            "  --frames=N            end the run after N frames, as if the window was closed\n"
            "  --screenshot=PATH     write the last presented frame to PATH as a PNG\n"
            "  --fixed-dt=SECONDS    use this time step for every frame instead of the measured one\n"
+           "  --record-audio=PATH   write the mixed sound to PATH as a WAV file (48 kHz stereo)\n"
            "  --help                print this text\n"
            "\n"
            "Exit codes:\n"

@@ -17,6 +17,7 @@ struct RunOptions
     std::optional<std::int64_t> frames;              // --frames=N: end after the N-th frame
     std::optional<std::filesystem::path> screenshot; // --screenshot=PATH: PNG of the last frame
     std::optional<float> fixedDeltaTime;             // --fixed-dt=SECONDS: every frame's time step
+    std::optional<std::filesystem::path> recording;  // --record-audio=PATH: the mixed sound as a WAV file
     bool help = false;                               // --help
 };
 

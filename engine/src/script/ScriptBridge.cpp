@@ -387,6 +387,7 @@ void ScriptBridge::SetProjectDirectory(const std::filesystem::path& directory)
 {
     projectDirectory = directory;
     texturePaths.SetBase(directory);
+    soundPaths.SetBase(directory);
 }
 
 void ScriptBridge::HandleLine(std::string_view line)
@@ -476,6 +477,25 @@ void ScriptBridge::Apply(const ImageRecord& record)
     }
     snapshot.draws.push_back(record.draw);
     snapshot.draws.back().texturePath = *texturePath;
+}
+
+void ScriptBridge::Apply(const AudioRecord& record)
+{
+    if (!HasRoomFor(audioCommands.size()))
+    {
+        return;
+    }
+    AudioCommand command = record.command;
+    if (!record.path.empty())
+    {
+        const std::filesystem::path* soundPath = soundPaths.Resolve(record.path);
+        if (soundPath == nullptr)
+        {
+            return;
+        }
+        command.path = *soundPath;
+    }
+    audioCommands.push_back(std::move(command));
 }
 
 void ScriptBridge::Apply(const SpriteRecord& record)

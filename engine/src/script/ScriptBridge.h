@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Marrowvane
@@ -101,6 +102,9 @@ public:
     void SetProjectDirectory(const std::filesystem::path& directory);
 
     const FrameSnapshot& GetSnapshot() const { return snapshot; }
+    // The commands of the "audio" extension received since the last call, in
+    // order (those of the answer to START included).
+    std::vector<AudioCommand> TakeAudioCommands() { return std::exchange(audioCommands, {}); }
     const std::vector<ColliderInfo>& GetColliders() const { return colliders; }
     bool IsReadyReceived() const { return readyReceived; }
     // The protocol extensions agreed with the script host; empty for a host
@@ -165,6 +169,7 @@ private:
     void Apply(const QuitRecord&) { quitRequested = true; }
     void Apply(const FillRecord& record);
     void Apply(const ImageRecord& record);
+    void Apply(const AudioRecord& record);
 
     // The child process with both pipe ends.
     ChildProcess child;
@@ -206,6 +211,9 @@ private:
     // The lines of one frame, kept so that a frame allocates nothing.
     std::string frameLines;
     TexturePathCache texturePaths;
+    std::vector<AudioCommand> audioCommands;
+    // Sound paths resolve like texture paths, in a cache of their own.
+    TexturePathCache soundPaths;
 };
 
 } // namespace Marrowvane

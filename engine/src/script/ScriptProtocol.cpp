@@ -1,6 +1,7 @@
 #include "script/ScriptProtocol.h"
 
 #include "platform/InputState.h"
+#include "script/AudioLines.h"
 #include "script/FieldReader.h"
 #include "script/LineFields.h"
 #include "script/ProtocolNumbers.h"
@@ -411,6 +412,10 @@ ScriptRecord DecodeScriptLine(std::string_view line, ExtensionSet agreed)
         }
         break;
     default: break;
+    }
+    if (agreed.Has(ProtocolExtension::Audio))
+    {
+        return DecodeAudioLine(line);
     }
     return OtherRecord{line};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/AudioCommand.h"
 #include "render/FrameSnapshot.h"
 
 #include <array>
@@ -106,6 +107,14 @@ struct QuitRecord
 {
 };
 
+// A line of the "audio" extension: command without its path, and the path
+// text (empty for the lines that have none).
+struct AudioRecord
+{
+    AudioCommand command;
+    std::string_view path;
+};
+
 // A line no rule takes; shown on the console as it is.
 struct OtherRecord
 {
@@ -121,6 +130,6 @@ struct DroppedRecord
 using ScriptRecord =
     std::variant<DroppedRecord, ReadyRecord, StartedRecord, EndFrameRecord, LogRecord, ErrorRecord,
                  RectRecord, SpriteRecord, CameraRecord, ColliderRecord, DebugRectRecord, ExtensionsRecord,
-                 QuitRecord, FillRecord, ImageRecord, OtherRecord>;
+                 QuitRecord, FillRecord, ImageRecord, AudioRecord, OtherRecord>;
 
 } // namespace Marrowvane

@@ -27,6 +27,8 @@ public:
     const FrameSnapshot& GetFrame() const;
     void Shutdown();
 
+    std::vector<AudioCommand> TakeAudioCommands() { return bridge->TakeAudioCommands(); }
+
     // The bridge itself, for its collider list and flags.
     const ScriptBridge& GetBridge() const { return *bridge; }
 

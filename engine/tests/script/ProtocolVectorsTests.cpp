@@ -86,10 +86,16 @@ void SetHeld(const std::string& list, void (*set)(std::uint32_t, bool))
     }
 }
 
+// Lines of the "audio" extension (EveryAudioLineMeansItsValues).
+bool IsAudioKind(const std::string& kind)
+{
+    return kind.starts_with("SOUND_") || kind.starts_with("MUSIC_") || kind == "VOLUME";
+}
+
 // Lines of protocol version 2 that the script host writes.
 bool IsVersion2HostKind(const std::string& kind)
 {
-    return kind == "FILL" || kind == "IMAGE" || kind == "QUIT" || kind == "EXTENSIONS";
+    return kind == "FILL" || kind == "IMAGE" || kind == "QUIT" || kind == "EXTENSIONS" || IsAudioKind(kind);
 }
 
 std::uint32_t Argb(const std::vector<std::string>& v, std::size_t first)
@@ -123,6 +129,10 @@ TEST(ProtocolVectors, EveryVersion2LineMeansItsValues)
         }
         SCOPED_TRACE(vector.line);
         const auto& v = vector.values;
+        if (IsAudioKind(vector.kind))
+        {
+            continue;
+        }
         if (vector.kind == "EXTENSIONS")
         {
             // The script host's offer, and the engine's answer in the same form.
@@ -308,6 +318,74 @@ TEST(ProtocolVectors, EveryLineMeansItsValuesOnBothSides)
             ADD_FAILURE() << "unknown kind " << vector.kind;
         }
     }
+}
+
+TEST(ProtocolVectors, EveryAudioLineMeansItsValues)
+{
+    Testing::TemporaryDirectory project;
+    std::size_t seen = 0;
+    for (const Vector& vector : ReadVectors())
+    {
+        if (!IsAudioKind(vector.kind))
+        {
+            continue;
+        }
+        SCOPED_TRACE(vector.line);
+        ++seen;
+        const auto& v = vector.values;
+        ScriptBridge bridge;
+        bridge.SetProjectDirectory(project.Path());
+        bridge.HandleLine("EXTENSIONS|audio");
+        bridge.HandleLine("READY");
+        bridge.HandleLine(vector.line);
+        const std::vector<AudioCommand> commands = bridge.TakeAudioCommands();
+        ASSERT_EQ(commands.size(), 1u);
+        const AudioCommand& command = commands[0];
+        const auto joined = [&v, &project](std::size_t first)
+        {
+            std::string text = v[first];
+            for (std::size_t i = first + 1; i < v.size(); ++i)
+            {
+                text += ' ' + v[i];
+            }
+            return project.Path() / text;
+        };
+        if (vector.kind == "SOUND_PLAY" || vector.kind == "SOUND_SET" || vector.kind == "SOUND_STOP")
+        {
+            EXPECT_EQ(command.handle, I(v[0]));
+        }
+        if (vector.kind == "SOUND_PLAY" || vector.kind == "SOUND_SET")
+        {
+            EXPECT_EQ(command.params.volume, F(v[1]));
+            EXPECT_EQ(command.params.pan, F(v[2]));
+            EXPECT_EQ(command.params.pitch, F(v[3]));
+        }
+        if (vector.kind == "SOUND_PLAY")
+        {
+            EXPECT_EQ(command.kind, AudioCommand::Kind::Play);
+            EXPECT_EQ(command.loop, v[4] == "1");
+            EXPECT_EQ(command.path, joined(5));
+        }
+        else if (vector.kind == "MUSIC_PLAY")
+        {
+            EXPECT_EQ(command.kind, AudioCommand::Kind::PlayMusic);
+            EXPECT_EQ(command.loop, v[0] == "1");
+            EXPECT_EQ(command.seconds, F(v[1]));
+            EXPECT_EQ(command.path, joined(2));
+        }
+        else if (vector.kind == "MUSIC_STOP")
+        {
+            EXPECT_EQ(command.kind, AudioCommand::Kind::StopMusic);
+            EXPECT_EQ(command.seconds, F(v[0]));
+        }
+        else if (vector.kind == "VOLUME")
+        {
+            EXPECT_EQ(command.kind, AudioCommand::Kind::Volumes);
+            EXPECT_EQ((std::vector<float>{command.master, command.music, command.effects}),
+                      (std::vector<float>{F(v[0]), F(v[1]), F(v[2])}));
+        }
+    }
+    EXPECT_GE(seen, 6u);
 }
 
 } // namespace

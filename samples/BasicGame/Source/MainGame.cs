@@ -12,6 +12,8 @@ public sealed class MainGame : Game
         AddScene("Play", new PlayScene());
         AddScene("Cleared", new ClearedScene());
         Log.Info("Arrow keys, WASD or a gamepad move, F1 shows the colliders, Escape quits. Collect every coin!");
+        // Synthesised by sounds/make_sounds.py; the loop fades in over two seconds.
+        Audio.PlayMusic("sounds/loop.wav", loop: true, fadeIn: 2f);
     }
 
     public override void Update(float dt)

@@ -10,6 +10,7 @@ public sealed class PlayScene : Scene
 {
     private const int FirstCoinId = 100;
     private const string CoinSheet = "assets/coin_spin.png";
+    private const string CoinSound = "sounds/coin.wav";
     private const int SpinFrames = 8, FrameSize = 16; // the sheet: eight 16 x 16 frames in a row
     private const float SpinFramesPerSecond = 10f;
     private const float PopSeconds = 0.6f;
@@ -67,6 +68,9 @@ public sealed class PlayScene : Scene
         pops.Add((coins[coin]!.Value, Time));
         coins[coin] = null;
         collected++;
+        // Each coin a little higher than the one before, heard from where it lay.
+        float pan = Math.Clamp((pops[^1].Box.X - Camera.X) / Camera.ViewWidth * 2f - 1f, -1f, 1f);
+        Audio.Play(CoinSound, volume: 0.8f, pan: pan, pitch: 1f + 0.06f * (collected - 1));
         Log.Info($"Coin! {collected} of {coins.Count}");
         if (collected == coins.Count)
         {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "audio/SoundBuffer.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace Marrowvane
+{
+
+// Sound effects by path, each decoded once. A file that cannot be played is
+// warned about once, naming it, and remembered as silence. Files over
+// kMaxFileBytes are refused before decoding. The decoded sounds held stay
+// under kMaxCachedBytes: past it the cache starts over (voices keep
+// the sounds they play).
+class SoundCache
+{
+public:
+    static constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+    static constexpr std::size_t kMaxCachedBytes = 256u * 1024u * 1024u;
+    static constexpr std::size_t kMaxEntries = 1024;
+
+    // The sound, or null (silence) when the file cannot be played.
+    std::shared_ptr<const SoundBuffer> Get(const std::filesystem::path& path);
+
+    std::size_t CachedBytes() const { return cachedBytes; }
+
+private:
+    std::shared_ptr<const SoundBuffer> Load(const std::filesystem::path& path);
+
+    std::map<std::filesystem::path, std::shared_ptr<const SoundBuffer>> entries;
+    std::size_t cachedBytes = 0;
+};
+
+} // namespace Marrowvane

@@ -1,0 +1,50 @@
+#include "audio/SoundStream.h"
+
+#include "audio/VorbisStream.h"
+#include "audio/WavStream.h"
+
+#include <array>
+#include <cstring>
+
+namespace Marrowvane
+{
+
+SoundStreamResult OpenSoundStream(FilePointer file)
+{
+    std::array<char, 4> magic{};
+    if (std::fread(magic.data(), 1, magic.size(), file.get()) != magic.size() ||
+        std::fseek(file.get(), 0, SEEK_SET) != 0)
+    {
+        return {nullptr, "the file is too short to be a sound"};
+    }
+    if (std::memcmp(magic.data(), "RIFF", 4) == 0)
+    {
+        return WavStream::Open(std::move(file));
+    }
+    if (std::memcmp(magic.data(), "OggS", 4) == 0)
+    {
+        return VorbisStream::Open(std::move(file));
+    }
+    return {nullptr, "not a WAV or Ogg Vorbis file"};
+}
+
+SoundStreamResult OpenSoundFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+    {
+        return {nullptr, "the file was not found"};
+    }
+#ifdef _WIN32
+    FilePointer file(_wfopen(path.c_str(), L"rb"));
+#else
+    FilePointer file(std::fopen(path.c_str(), "rb"));
+#endif
+    if (!file)
+    {
+        return {nullptr, "the file could not be opened"};
+    }
+    return OpenSoundStream(std::move(file));
+}
+
+} // namespace Marrowvane

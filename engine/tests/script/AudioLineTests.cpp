@@ -1,0 +1,88 @@
+// The lines of the "audio" extension: what each reads, which are dropped, and
+// that without the extension they are text, as for a version 1 engine.
+#include "script/AudioLines.h"
+#include "script/ScriptBridge.h"
+#include "script/ScriptProtocol.h"
+#include "script/ScriptTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace Marrowvane
+{
+namespace
+{
+
+constexpr ExtensionSet kAudio{ProtocolExtension::Audio};
+
+TEST(AudioLineTest, WellFormedLinesReadTheirFields)
+{
+    const ScriptRecord play = DecodeScriptLine("SOUND_PLAY|3|0.5|-0.25|2|1|sounds/a|b.wav", kAudio);
+    ASSERT_TRUE(std::holds_alternative<AudioRecord>(play));
+    const AudioRecord& record = std::get<AudioRecord>(play);
+    EXPECT_EQ(record.command.kind, AudioCommand::Kind::Play);
+    EXPECT_EQ(record.command.handle, 3);
+    EXPECT_EQ(record.command.params.volume, 0.5f);
+    EXPECT_EQ(record.command.params.pan, -0.25f);
+    EXPECT_EQ(record.command.params.pitch, 2.0f);
+    EXPECT_TRUE(record.command.loop);
+    EXPECT_EQ(record.path, "sounds/a|b.wav"); // the rest of the line
+
+    const ScriptRecord stop = DecodeScriptLine("MUSIC_STOP|1.5", kAudio);
+    ASSERT_TRUE(std::holds_alternative<AudioRecord>(stop));
+    EXPECT_EQ(std::get<AudioRecord>(stop).command.kind, AudioCommand::Kind::StopMusic);
+    EXPECT_EQ(std::get<AudioRecord>(stop).command.seconds, 1.5f);
+}
+
+TEST(AudioLineTest, MalformedLinesAreDropped)
+{
+    for (const char* line : {
+             "SOUND_PLAY|1|1|0|1|0|",      // empty path
+             "SOUND_PLAY|1|1|0|1|2|a.wav", // loop neither 0 nor 1
+             "SOUND_PLAY|x|1|0|1|0|a.wav", // handle not a number
+             "SOUND_SET|1|1|0",            // a field missing
+             "SOUND_SET|1|1|0|1|9",        // a field too many
+             "SOUND_STOP|",                // no handle
+             "SOUND_STOP|99999999999",     // not 32-bit
+             "MUSIC_PLAY|1|0.5",           // no path
+             "MUSIC_STOP|0|0",             // a field too many
+             "VOLUME|1|1",                 // a field missing
+         })
+    {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(std::holds_alternative<DroppedRecord>(DecodeScriptLine(line, kAudio)));
+    }
+}
+
+TEST(AudioLineTest, WithoutTheExtensionTheyAreText)
+{
+    for (const char* line : {"SOUND_PLAY|1|1|0|1|0|a.wav", "MUSIC_STOP|0", "VOLUME|1|1|1"})
+    {
+        SCOPED_TRACE(line);
+        const ScriptRecord record =
+            DecodeScriptLine(line, {ProtocolExtension::Draw, ProtocolExtension::Quit});
+        ASSERT_TRUE(std::holds_alternative<OtherRecord>(record));
+        EXPECT_EQ(std::get<OtherRecord>(record).line, line);
+    }
+    // Other text stays text with the extension too.
+    EXPECT_TRUE(std::holds_alternative<OtherRecord>(DecodeScriptLine("SOUNDS|1", kAudio)));
+}
+
+TEST(AudioLineTest, TheBridgeKeepsCommandsUntilTheyAreTakenWithPathsResolved)
+{
+    Testing::TemporaryDirectory project;
+    ScriptBridge bridge;
+    bridge.SetProjectDirectory(project.Path());
+    bridge.HandleLine("EXTENSIONS|audio");
+    bridge.HandleLine("READY");
+    bridge.HandleLine("MUSIC_PLAY|1|2|music/theme.ogg");
+    bridge.ClearFrame(); // a frame begins: the commands of the answer to START stay
+    bridge.HandleLine("SOUND_STOP|4");
+    const std::vector<AudioCommand> commands = bridge.TakeAudioCommands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].path, project.Path() / "music/theme.ogg");
+    EXPECT_EQ(commands[1].kind, AudioCommand::Kind::Stop);
+    EXPECT_TRUE(bridge.TakeAudioCommands().empty());
+}
+
+} // namespace
+} // namespace Marrowvane

@@ -66,7 +66,12 @@ void Renderer::DrawOrdered(const DrawCommand& draw)
         return;
     }
     const PlacedBox box = Place(draw);
-    if (!draw.isImage)
+    if (draw.kind == DrawKind::Text)
+    {
+        DrawText(draw);
+        return;
+    }
+    if (draw.kind == DrawKind::Fill)
     {
         FillPlaced(box, draw.color);
         return;

@@ -486,7 +486,7 @@ void ScriptBridge::Apply(const SpriteRecord& record)
         // In order among the other draws: an IMAGE on layer 0, as it is.
         ImageRecord image{DrawCommand{}, record.texture};
         DrawCommand& draw = image.draw;
-        draw.isImage = true;
+        draw.kind = DrawKind::Image;
         draw.x = box.x;
         draw.y = box.y;
         draw.width = box.width;

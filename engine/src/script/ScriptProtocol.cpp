@@ -194,7 +194,7 @@ bool ReadPlacedBox(FieldReader& reader, DrawCommand& draw)
 bool ReadImage(FieldReader& reader, ImageRecord& record)
 {
     DrawCommand& draw = record.draw;
-    draw.isImage = true;
+    draw.kind = DrawKind::Image;
     std::int32_t r = 0;
     std::int32_t g = 0;
     std::int32_t b = 0;

@@ -88,7 +88,7 @@ struct ExtensionsRecord
     std::string_view list;
 };
 
-// FILL (draw extension): a DrawCommand with isImage false.
+// FILL (draw extension): a DrawCommand of kind Fill.
 struct FillRecord
 {
     DrawCommand draw;

@@ -145,7 +145,7 @@ TEST(ProtocolVectors, EveryVersion2LineMeansItsValues)
         ASSERT_EQ(draws.size(), 1u);
         const DrawCommand& draw = draws[0];
         ExpectPlacedBox(draw, v);
-        EXPECT_EQ(draw.isImage, vector.kind == "IMAGE");
+        EXPECT_EQ(draw.kind, vector.kind == "IMAGE" ? DrawKind::Image : DrawKind::Fill);
         if (vector.kind == "IMAGE")
         {
             EXPECT_EQ(draw.fallback,

@@ -7,7 +7,7 @@ namespace Marrowvane
 namespace
 {
 
-constexpr std::array<std::string_view, 4> kNames = {"input", "gamepad", "draw", "quit"};
+constexpr std::array<std::string_view, 5> kNames = {"input", "gamepad", "draw", "quit", "text"};
 
 } // namespace
 

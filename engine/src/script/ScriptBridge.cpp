@@ -478,6 +478,26 @@ void ScriptBridge::Apply(const ImageRecord& record)
     snapshot.draws.back().texturePath = *texturePath;
 }
 
+void ScriptBridge::Apply(const TextRecord& record)
+{
+    if (!HasRoomFor(snapshot.draws.size()))
+    {
+        return;
+    }
+    const std::filesystem::path* fontPath = nullptr;
+    if (!record.font.empty() && (fontPath = texturePaths.Resolve(record.font)) == nullptr)
+    {
+        return;
+    }
+    snapshot.draws.push_back(record.draw);
+    DrawCommand& draw = snapshot.draws.back();
+    if (fontPath != nullptr)
+    {
+        draw.fontPath = *fontPath;
+    }
+    UnescapeDrawnText(record.text, draw.text);
+}
+
 void ScriptBridge::Apply(const SpriteRecord& record)
 {
     const RectCommand& box = record.box;

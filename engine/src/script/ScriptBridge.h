@@ -165,6 +165,7 @@ private:
     void Apply(const QuitRecord&) { quitRequested = true; }
     void Apply(const FillRecord& record);
     void Apply(const ImageRecord& record);
+    void Apply(const TextRecord& record);
 
     // The child process with both pipe ends.
     ChildProcess child;

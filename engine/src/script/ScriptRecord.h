@@ -101,6 +101,15 @@ struct ImageRecord
     std::string_view texture;
 };
 
+// TEXT_DRAW (text extension): a DrawCommand of kind Text before its font is
+// resolved and its text unescaped (UnescapeDrawnText).
+struct TextRecord
+{
+    DrawCommand draw;
+    std::string_view font; // empty for the built-in font
+    std::string_view text;
+};
+
 // QUIT, with the "quit" extension agreed: end the run after this frame.
 struct QuitRecord
 {
@@ -121,6 +130,6 @@ struct DroppedRecord
 using ScriptRecord =
     std::variant<DroppedRecord, ReadyRecord, StartedRecord, EndFrameRecord, LogRecord, ErrorRecord,
                  RectRecord, SpriteRecord, CameraRecord, ColliderRecord, DebugRectRecord, ExtensionsRecord,
-                 QuitRecord, FillRecord, ImageRecord, OtherRecord>;
+                 QuitRecord, FillRecord, ImageRecord, TextRecord, OtherRecord>;
 
 } // namespace Marrowvane

@@ -37,6 +37,7 @@ internal sealed class GameRunner
         game.Input.SetWindowSize((int)settings.ViewWidth, (int)settings.ViewHeight);
         game.Log.Attach(writer);
         game.Canvas.Attach(writer);
+        game.Canvas.Fonts.ProjectDirectory = settings.ProjectDirectory;
         game.Colliders.Attach();
     }
 
@@ -52,6 +53,7 @@ internal sealed class GameRunner
         Extensions = extensions;
         game.Input.ReportsEvents = (extensions & ProtocolExtensions.Input) != 0;
         game.Canvas.Extended = (extensions & ProtocolExtensions.Draw) != 0;
+        game.Canvas.TextAgreed = (extensions & ProtocolExtensions.Text) != 0;
     }
 
     public void Start()

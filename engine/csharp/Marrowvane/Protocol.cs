@@ -56,11 +56,14 @@ internal static class Protocol
     public static ReadOnlySpan<byte> Image => "IMAGE"u8;
     public static ReadOnlySpan<byte> Quit => "QUIT"u8;
 
+    // Script host to engine, extension "text".
+    public static ReadOnlySpan<byte> TextDraw => "TEXT_DRAW"u8;
+
     // Both ways, once: the host's offer before READY, the engine's answer before START.
     public static ReadOnlySpan<byte> Extensions => "EXTENSIONS"u8;
 
     // Every extension this host speaks, as the offer names them.
-    public static ReadOnlySpan<byte> OfferedExtensions => "input,gamepad,draw,quit"u8;
+    public static ReadOnlySpan<byte> OfferedExtensions => "input,gamepad,draw,quit,text"u8;
 
     // The level field of a LOG line, and the flips of a SPRITE line.
     public static ReadOnlySpan<byte> LogInfo => "Info"u8;
@@ -101,6 +104,7 @@ internal static class Protocol
                 : name.SequenceEqual("gamepad"u8) ? ProtocolExtensions.Gamepad
                 : name.SequenceEqual("draw"u8) ? ProtocolExtensions.Draw
                 : name.SequenceEqual("quit"u8) ? ProtocolExtensions.Quit
+                : name.SequenceEqual("text"u8) ? ProtocolExtensions.Text
                 : ProtocolExtensions.None;
             list = comma < 0 ? default : list[(comma + 1)..];
         }

@@ -12,4 +12,5 @@ internal enum ProtocolExtensions
     Gamepad = 2,
     Draw = 4,
     Quit = 8,
+    Text = 16,
 }

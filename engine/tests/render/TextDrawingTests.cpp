@@ -230,5 +230,25 @@ TEST(FontLibraryTest, ABrokenFontIsNamedOnceAndTheBuiltInFontStandsIn)
                           "Sans.\n");
 }
 
+TEST(FontLibraryTest, AGameFontDrawsItsGlyphsAndTheBuiltInFontTheRest)
+{
+    // Four glyphs of DejaVu Sans as a font of their own (the font fuzz
+    // target's seed): A, V, e and the space.
+    const std::filesystem::path path =
+        std::filesystem::path(MARROWVANE_SOURCE_DIR) / "engine/fuzz/corpus/Font/dejavu_subset.ttf";
+    FontLibrary fonts;
+    const FontFace& face = fonts.Get(path);
+    ASSERT_NE(&face, &fonts.BuiltIn());
+    EXPECT_EQ(face.Metrics().GlyphCount(), 5u);
+    TextLayout layout;
+    layout.LayOut("AVx", face.Metrics(), fonts.BuiltIn().Metrics(), 16, 0, TextAlign::Left);
+    ASSERT_EQ(layout.Glyphs().size(), 3u);
+    EXPECT_FALSE(layout.Glyphs()[1].builtIn);
+    EXPECT_EQ(layout.Glyphs()[1].x, 10); // kerned as in DejaVu Sans
+    EXPECT_TRUE(layout.Glyphs()[2].builtIn);
+    GlyphCache cache;
+    EXPECT_TRUE(cache.Get(face, layout.Glyphs()[0].glyph, 16, false).image);
+}
+
 } // namespace
 } // namespace Marrowvane

@@ -195,6 +195,15 @@ void FontMetrics::ReadKern(std::size_t offset, std::size_t length)
         {
             kernPairs = at + 14;
             kernCount = pairs;
+            kernsLeft.assign(glyphCount / 8 + 1, 0);
+            for (std::uint32_t pair = 0; pair < pairs; ++pair)
+            {
+                const std::uint32_t left = U16(data, kernPairs + 6 * std::size_t{pair});
+                if (left < glyphCount)
+                {
+                    kernsLeft[left / 8] |= static_cast<std::uint8_t>(1u << (left % 8));
+                }
+            }
             return;
         }
         if (subtableLength < 6)
@@ -213,7 +222,7 @@ std::int32_t FontMetrics::Advance(std::uint32_t glyph) const
 
 std::int32_t FontMetrics::Kerning(std::uint32_t left, std::uint32_t right) const
 {
-    if (kernCount == 0 || left > 0xFFFFu || right > 0xFFFFu)
+    if (kernCount == 0 || left >= glyphCount || right > 0xFFFFu || (kernsLeft[left / 8] & (1u << (left % 8))) == 0)
     {
         return 0;
     }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace Marrowvane
 {
@@ -86,6 +87,9 @@ private:
     // The kern pairs, 6 bytes each; none when kernPairs is 0.
     std::size_t kernPairs = 0;
     std::uint32_t kernCount = 0;
+    // A bit for every glyph that starts a pair: most pairs of a text have no
+    // kerning, and are known without a search.
+    std::vector<std::uint8_t> kernsLeft;
     // The glyphs of U+0000 to U+00FF, looked up once: most text is Latin.
     std::array<std::uint32_t, 256> latin{};
 };

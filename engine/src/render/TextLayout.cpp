@@ -100,7 +100,7 @@ void TextLayout::ReadItems(std::string_view text)
         const char32_t codePoint = NextCodePoint(text, at);
         if (codePoint == U'\n')
         {
-            items.push_back(Item{0, 0, false, false, true});
+            items.push_back(Item{.lineBreak = true});
             continue;
         }
         if (codePoint < 0x20 || codePoint == 0x7F)
@@ -117,6 +117,10 @@ void TextLayout::ReadItems(std::string_view text)
         const FontMetrics& source = item.builtIn ? *builtIn : *font;
         item.advance = Scale(source.Advance(item.glyph), size, source.UnitsPerEm());
         item.space = codePoint == U' ';
+        if (!items.empty() && !items.back().lineBreak)
+        {
+            item.kerning = Kerning(items.back(), item);
+        }
         items.push_back(item);
     }
 }
@@ -147,7 +151,7 @@ void TextLayout::LayOutParagraph(std::size_t begin, std::size_t end)
         for (std::size_t i = start; i < end; ++i)
         {
             const Item& item = items[i];
-            const std::int64_t x = i > start ? pen + Kerning(items[i - 1], item) : pen;
+            const std::int64_t x = i > start ? pen + item.kerning : pen;
             const std::int64_t after = x + item.advance;
             if (wrapWidth > 0 && after > wrapWidth && !item.space && i > start)
             {
@@ -198,7 +202,7 @@ void TextLayout::EmitLine(std::size_t begin, std::size_t end, std::int64_t lineW
     {
         if (i > begin)
         {
-            pen += Kerning(items[i - 1], items[i]);
+            pen += items[i].kerning;
         }
         glyphs.push_back(LaidOutGlyph{left + pen, baseline, items[i].glyph, items[i].builtIn});
         pen += items[i].advance;

@@ -79,6 +79,7 @@ private:
     {
         std::uint32_t glyph = 0;
         std::int32_t advance = 0;
+        std::int32_t kerning = 0; // with the item before it, when on the same line
         bool builtIn = false;
         bool space = false;
         bool lineBreak = false;

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Builds the C# side: the game API, the .NET script host, samples/BasicGame and
-# samples/Text, the
-# benchmark game and the C# tests (engine/csharp/Marrowvane.sln). Incremental:
-# a second run with nothing changed only checks. Without `dotnet` on PATH it says
+# samples/Text, the benchmark game and the C# tests (engine/csharp/Marrowvane.sln).
+# Incremental: a second run with nothing changed only checks. Without `dotnet` on PATH it says
 # so and succeeds, so that the native engine still builds and tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."

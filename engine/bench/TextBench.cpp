@@ -112,8 +112,8 @@ void BM_Text_GlyphSizedSprites(benchmark::State& state)
                 found = images
                             .emplace(std::pair{width, height},
                                      Image(width, height,
-                                           std::vector<std::uint32_t>(static_cast<std::size_t>(width * height),
-                                                                      0xFFFFFFFFu)))
+                                           std::vector<std::uint32_t>(
+                                               static_cast<std::size_t>(width * height), 0xFFFFFFFFu)))
                             .first;
             }
             ImageDrawParams params;
@@ -163,9 +163,10 @@ void BM_Text_Figures(benchmark::State& state)
     {
         return;
     }
-    std::printf("\n40,000 glyphs at 16 px: text %.2f ms a frame, the same glyph-sized opaque sprites %.2f ms: "
-                "%.2fx (target 1.5x at most)\n",
-                figures["text"] * 1e3, figures["sprites"] * 1e3, figures["text"] / figures["sprites"]);
+    std::printf(
+        "\n40,000 glyphs at 16 px: text %.2f ms a frame, the same glyph-sized opaque sprites %.2f ms: "
+        "%.2fx (target 1.5x at most)\n",
+        figures["text"] * 1e3, figures["sprites"] * 1e3, figures["text"] / figures["sprites"]);
     if (figures.count("new-size") != 0)
     {
         std::printf("First use of a new size (24 px, printable ASCII, 95 glyphs): %.2f ms\n",

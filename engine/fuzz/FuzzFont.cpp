@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const GlyphBitmap& bitmap = cache.Get(source, glyph.glyph, textSize, mono);
             if (bitmap.image)
             {
-                draws.push_back(GlyphDraw{16 + glyph.x + bitmap.left, glyph.baseline - bitmap.top, &*bitmap.image});
+                draws.push_back(
+                    GlyphDraw{16 + glyph.x + bitmap.left, glyph.baseline - bitmap.top, &*bitmap.image});
             }
         }
     }

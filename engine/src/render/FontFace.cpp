@@ -57,8 +57,8 @@ GlyphBitmap FontFace::Rasterize(std::uint32_t glyph, std::int32_t size, bool mon
 {
     GlyphBitmap bitmap;
     const FT_Int32 flags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : 0);
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0 || FT_Load_Glyph(face, glyph, flags) != 0 ||
-        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0 ||
+        FT_Load_Glyph(face, glyph, flags) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
     {
         return bitmap;
     }
@@ -88,8 +88,8 @@ GlyphBitmap FontFace::Rasterize(std::uint32_t glyph, std::int32_t size, bool mon
             const std::uint32_t coverage = source.pixel_mode == FT_PIXEL_MODE_MONO
                                                ? ((row[x >> 3] >> (7 - (x & 7))) & 1u) * 255u
                                                : row[x];
-            texels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-                (coverage << 24) | 0x00FFFFFFu;
+            texels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)] = (coverage << 24) | 0x00FFFFFFu;
         }
     }
     bitmap.image.emplace(width, height, std::move(texels));

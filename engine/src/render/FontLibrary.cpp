@@ -85,8 +85,8 @@ const FontFace& FontLibrary::Open(const std::filesystem::path& path)
     {
         problem = "it cannot be read";
     }
-    LogWarn("Font " + PathToUtf8(path) + " cannot be used (" + problem + "); its text is drawn in the built-in font, " +
-            std::string(kBuiltInFontName) + ".");
+    LogWarn("Font " + PathToUtf8(path) + " cannot be used (" + problem +
+            "); its text is drawn in the built-in font, " + std::string(kBuiltInFontName) + ".");
     return *builtIn;
 }
 

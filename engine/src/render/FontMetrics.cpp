@@ -145,8 +145,7 @@ bool FontMetrics::ReadCmap(std::size_t offset, std::size_t length)
             const std::size_t record = offset + 4 + 8 * std::size_t{i};
             const std::uint32_t platform = U16(data, record);
             const std::uint32_t encoding = U16(data, record + 2);
-            const bool unicode =
-                platform == 0 || (platform == 3 && encoding == (format == 12 ? 10u : 1u));
+            const bool unicode = platform == 0 || (platform == 3 && encoding == (format == 12 ? 10u : 1u));
             const std::uint64_t subtable = std::uint64_t{offset} + U32(data, record + 4);
             if (!unicode || subtable > cmapEnd)
             {
@@ -161,8 +160,9 @@ bool FontMetrics::ReadCmap(std::size_t offset, std::size_t length)
             // header bytes, then end codes, a pad, start codes, deltas and
             // range offsets, 2 bytes per segment each.
             const std::uint32_t count = format == 12 ? U32(data, at + 12) : U16(data, at + 6) / 2;
-            const bool fits = format == 12 ? Fits(at + 16, 12 * std::uint64_t{count}, cmapEnd)
-                                           : count > 0 && Fits(at + 14, 8 * std::uint64_t{count} + 2, cmapEnd);
+            const bool fits = format == 12
+                                  ? Fits(at + 16, 12 * std::uint64_t{count}, cmapEnd)
+                                  : count > 0 && Fits(at + 14, 8 * std::uint64_t{count} + 2, cmapEnd);
             if (fits)
             {
                 cmapFormat = format;
@@ -222,7 +222,8 @@ std::int32_t FontMetrics::Advance(std::uint32_t glyph) const
 
 std::int32_t FontMetrics::Kerning(std::uint32_t left, std::uint32_t right) const
 {
-    if (kernCount == 0 || left >= glyphCount || right > 0xFFFFu || (kernsLeft[left / 8] & (1u << (left % 8))) == 0)
+    if (kernCount == 0 || left >= glyphCount || right > 0xFFFFu ||
+        (kernsLeft[left / 8] & (1u << (left % 8))) == 0)
     {
         return 0;
     }

@@ -94,12 +94,12 @@ struct DrawCommand
     bool flipY = false;
     // The rest is for text only; x and y are its anchor (the top of its first
     // line), width and height are unused.
-    std::string text;                   // UTF-8, lines ended by '\n'
-    std::filesystem::path fontPath;     // resolved; empty for the built-in font
-    float textSize = 0.0f;              // the em, in the space's units
-    float wrapWidth = 0.0f;             // 0: lines end only at '\n'
+    std::string text;               // UTF-8, lines ended by '\n'
+    std::filesystem::path fontPath; // resolved; empty for the built-in font
+    float textSize = 0.0f;          // the em, in the space's units
+    float wrapWidth = 0.0f;         // 0: lines end only at '\n'
     TextAlign align = TextAlign::Left;
-    bool pixelMode = false;             // no anti-aliasing
+    bool pixelMode = false; // no anti-aliasing
 };
 
 struct ColliderInfo

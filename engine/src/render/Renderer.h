@@ -170,8 +170,8 @@ private:
     // opens a font.
     std::unique_ptr<FontLibrary> fonts;
     std::unique_ptr<GlyphCache> glyphCache;
-    TextLayout textLayout;              // reused by DrawText
-    std::vector<GlyphDraw> glyphDraws;  // reused by DrawText
+    TextLayout textLayout;             // reused by DrawText
+    std::vector<GlyphDraw> glyphDraws; // reused by DrawText
     // The drawing surface: made together by BeginFrame, kept while the client
     // size stays the same, cleared together by ReleaseSurface.
     bool hasSurface = false;

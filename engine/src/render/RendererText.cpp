@@ -50,7 +50,8 @@ void Renderer::DrawText(const DrawCommand& draw)
     std::int64_t x = 0;
     std::int64_t y = 0;
     if (!WholePixels(draw.textSize * scale, size) || size < 1 || size > TextLayout::kMaxSize ||
-        !WholePixels(draw.wrapWidth * scale, wrap) || !WholePixels(screen ? draw.x : WorldToScreenX(draw.x), x) ||
+        !WholePixels(draw.wrapWidth * scale, wrap) ||
+        !WholePixels(screen ? draw.x : WorldToScreenX(draw.x), x) ||
         !WholePixels(screen ? draw.y : WorldToScreenY(draw.y), y) || (draw.color >> 24) == 0)
     {
         return;
@@ -70,8 +71,8 @@ void Renderer::DrawText(const DrawCommand& draw)
         {
             continue;
         }
-        const GlyphBitmap& bitmap =
-            glyphCache->Get(glyph.builtIn ? builtIn : face, glyph.glyph, static_cast<std::int32_t>(size), draw.pixelMode);
+        const GlyphBitmap& bitmap = glyphCache->Get(glyph.builtIn ? builtIn : face, glyph.glyph,
+                                                    static_cast<std::int32_t>(size), draw.pixelMode);
         if (bitmap.image)
         {
             glyphDraws.push_back(GlyphDraw{x + glyph.x + bitmap.left, baseline - bitmap.top, &*bitmap.image});

@@ -54,8 +54,9 @@ void DrawGlyphs(const Surface& target, std::span<const GlyphDraw> glyphs, std::u
         for (auto v = static_cast<std::int32_t>(top); v < bottom; ++v)
         {
             std::uint32_t* destination = target.Row(static_cast<std::int32_t>(glyph.y + v)) + glyph.x + left;
-            BlendRow(kernel, destination, glyph.image->GetRow(v) + left, static_cast<std::int32_t>(width - left),
-                     columns, static_cast<std::int32_t>(right - left), color);
+            BlendRow(kernel, destination, glyph.image->GetRow(v) + left,
+                     static_cast<std::int32_t>(width - left), columns,
+                     static_cast<std::int32_t>(right - left), color);
         }
     }
 }

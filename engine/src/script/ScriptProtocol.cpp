@@ -236,9 +236,9 @@ bool ReadText(FieldReader& reader, TextRecord& record)
     std::int32_t a = 0;
     std::int32_t align = 0;
     std::int32_t flags = 0;
-    if (!reader.Int(draw.layer) || !reader.Int(space) || (space != 0 && space != 1) || !reader.Float(draw.x) ||
-        !reader.Float(draw.y) || !reader.Float(draw.textSize) || !reader.Int(r) || !reader.Int(g) ||
-        !reader.Int(b) || !reader.Int(a) || !reader.Int(align) || align < 0 || align > 2 ||
+    if (!reader.Int(draw.layer) || !reader.Int(space) || (space != 0 && space != 1) ||
+        !reader.Float(draw.x) || !reader.Float(draw.y) || !reader.Float(draw.textSize) || !reader.Int(r) ||
+        !reader.Int(g) || !reader.Int(b) || !reader.Int(a) || !reader.Int(align) || align < 0 || align > 2 ||
         !reader.Float(draw.wrapWidth) || !reader.Int(flags) || flags < 0 || flags > 1 ||
         !reader.Text(record.font) || !reader.Rest(record.text))
     {

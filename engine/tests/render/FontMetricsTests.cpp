@@ -22,15 +22,15 @@ TEST(FontMetricsTest, TheBuiltInFontReadsAsDebianShipsIt)
     EXPECT_EQ(font->Descender(), -483);
     EXPECT_EQ(font->LineGap(), 0);
     EXPECT_EQ(font->GlyphOf('A'), 36u);
-    EXPECT_EQ(font->GlyphOf(0xE9), 171u);       // é, from the Latin table
-    EXPECT_EQ(font->GlyphOf(0xFFFD), 5372u);    // past it
-    EXPECT_EQ(font->GlyphOf(0x1F600), 5857u);   // past the 16-bit plane: format 12
+    EXPECT_EQ(font->GlyphOf(0xE9), 171u);     // é, from the Latin table
+    EXPECT_EQ(font->GlyphOf(0xFFFD), 5372u);  // past it
+    EXPECT_EQ(font->GlyphOf(0x1F600), 5857u); // past the 16-bit plane: format 12
     EXPECT_EQ(font->GlyphOf(0xE000), 0u);
     EXPECT_EQ(font->Advance(36), 1401);
-    EXPECT_EQ(font->Kerning(36, 57), -131);     // A-V
+    EXPECT_EQ(font->Kerning(36, 57), -131); // A-V
     EXPECT_EQ(font->Kerning(57, 36), -131);
-    EXPECT_EQ(font->Kerning(36, 36), 57);      // A-A
-    EXPECT_EQ(font->Kerning(36, 37), 0);        // A-B: no pair
+    EXPECT_EQ(font->Kerning(36, 36), 57);                                      // A-A
+    EXPECT_EQ(font->Kerning(36, 37), 0);                                       // A-B: no pair
     EXPECT_EQ(font->Advance(1u << 20), font->Advance(font->GlyphCount() - 1)); // past the metrics
 }
 
@@ -58,7 +58,9 @@ TEST(FontMetricsTest, CharactersTheFontLacksComeFromTheBuiltInFont)
     TextLayout layout;
     // At 10 pixels per em: A 6, B 7, A-B kerns by -1; é from DejaVu, 6
     // (1260 * 10 / 2048 = 6.15), with no kerning across fonts; lines of 11.
-    layout.LayOut("AB\xC3\xA9" "A", tiny, builtIn, 10, 0, TextAlign::Left);
+    layout.LayOut("AB\xC3\xA9"
+                  "A",
+                  tiny, builtIn, 10, 0, TextAlign::Left);
     ASSERT_EQ(layout.Glyphs().size(), 4u);
     EXPECT_EQ(layout.Glyphs()[1].x, 5);
     EXPECT_FALSE(layout.Glyphs()[1].builtIn);

@@ -1,5 +1,6 @@
 // The canvas's text rule (DrawGlyphs) on tiny surfaces, and text drawn
 // through the renderer: exact pixels.
+#include "core/FileSystem.h"
 #include "platform/Window.h"
 #include "render/FontLibrary.h"
 #include "render/GlyphCache.h"
@@ -7,7 +8,6 @@
 #include "render/Renderer.h"
 #include "render/TextDrawing.h"
 #include "support/TemporaryDirectory.h"
-#include "core/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,8 @@ Image TwoColumnGlyph()
 struct Pixels
 {
     explicit Pixels(std::int32_t width, std::int32_t height)
-        : words(static_cast<std::size_t>(width * height), kBlack),
-          surface{width, height, width * 4, words.data()}
+        : words(static_cast<std::size_t>(width * height), kBlack), surface{width, height, width * 4,
+                                                                           words.data()}
     {
     }
     std::uint32_t At(int x, int y) const { return surface.Row(y)[x]; }
@@ -64,7 +64,8 @@ TEST(TextDrawingTest, GlyphsAreClippedToTheSurfaceAndAlphaZeroDrawsNothing)
 {
     Pixels pixels(2, 2);
     const Image glyph = TwoColumnGlyph();
-    const GlyphDraw draws[] = {{-1, -1, &glyph}, {1, 1, &glyph}, {-1000000000000LL, 5, &glyph}, {2, 0, &glyph}};
+    const GlyphDraw draws[] = {
+        {-1, -1, &glyph}, {1, 1, &glyph}, {-1000000000000LL, 5, &glyph}, {2, 0, &glyph}};
     DrawGlyphs(pixels.surface, draws, 0xFF00FF00u);
     EXPECT_EQ(pixels.At(0, 0), BlendPixel(0x8000FF00u, kBlack));
     EXPECT_EQ(pixels.At(1, 0), kBlack);
@@ -138,31 +139,30 @@ TEST_F(RendererTextTest, PixelModeTextIsTheSamePixelsEverywhere)
     Draw(draw);
     // 12 pixels per em: lines of 14 (2384 * 12 / 2048 = 13.97), the
     // baseline 11 down; "Hi" from x 1, "T" on the next line.
-    EXPECT_EQ(Picture(),
-                       "................................\n"
-                       "................................\n"
-                       "..#.....#..#....................\n"
-                       "..#.....#.......................\n"
-                       "..#.....#..#....................\n"
-                       "..#.....#..#....................\n"
-                       "..#######..#....................\n"
-                       "..#.....#..#....................\n"
-                       "..#.....#..#....................\n"
-                       "..#.....#..#....................\n"
-                       "..#.....#..#....................\n"
-                       "................................\n"
-                       "................................\n"
-                       "................................\n"
-                       "................................\n"
-                       "................................\n"
-                       ".#######........................\n"
-                       "....#...........................\n"
-                       "....#...........................\n"
-                       "....#...........................\n"
-                       "....#...........................\n"
-                       "....#...........................\n"
-                       "....#...........................\n"
-                       "....#...........................\n");
+    EXPECT_EQ(Picture(), "................................\n"
+                         "................................\n"
+                         "..#.....#..#....................\n"
+                         "..#.....#.......................\n"
+                         "..#.....#..#....................\n"
+                         "..#.....#..#....................\n"
+                         "..#######..#....................\n"
+                         "..#.....#..#....................\n"
+                         "..#.....#..#....................\n"
+                         "..#.....#..#....................\n"
+                         "..#.....#..#....................\n"
+                         "................................\n"
+                         "................................\n"
+                         "................................\n"
+                         "................................\n"
+                         "................................\n"
+                         ".#######........................\n"
+                         "....#...........................\n"
+                         "....#...........................\n"
+                         "....#...........................\n"
+                         "....#...........................\n"
+                         "....#...........................\n"
+                         "....#...........................\n"
+                         "....#...........................\n");
 }
 
 // FNV-1a over the back buffer: the anti-aliased pixels, pinned.
@@ -222,12 +222,13 @@ TEST(FontLibraryTest, ABrokenFontIsNamedOnceAndTheBuiltInFontStandsIn)
     fonts.Get(project.Path() / "missing.ttf");
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_EQ(&face, &fonts.BuiltIn());
-    EXPECT_EQ(output, "[Warn] Font " + PathToUtf8(broken) +
-                          " cannot be used (not a TrueType or OpenType font); its text is drawn in the built-in "
-                          "font, DejaVu Sans.\n[Warn] Font " +
-                          PathToUtf8(project.Path() / "missing.ttf") +
-                          " cannot be used (it cannot be read); its text is drawn in the built-in font, DejaVu "
-                          "Sans.\n");
+    EXPECT_EQ(output,
+              "[Warn] Font " + PathToUtf8(broken) +
+                  " cannot be used (not a TrueType or OpenType font); its text is drawn in the built-in "
+                  "font, DejaVu Sans.\n[Warn] Font " +
+                  PathToUtf8(project.Path() / "missing.ttf") +
+                  " cannot be used (it cannot be read); its text is drawn in the built-in font, DejaVu "
+                  "Sans.\n");
 }
 
 TEST(FontLibraryTest, AGameFontDrawsItsGlyphsAndTheBuiltInFontTheRest)

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(TextLayoutTest, ScaleRoundsHalfAwayFromZero)
 {
-    EXPECT_EQ(TextLayout::Scale(1024, 1, 2048), 1);  // 0.5
+    EXPECT_EQ(TextLayout::Scale(1024, 1, 2048), 1); // 0.5
     EXPECT_EQ(TextLayout::Scale(1023, 1, 2048), 0);
     EXPECT_EQ(TextLayout::Scale(-1024, 1, 2048), -1);
     EXPECT_EQ(TextLayout::Scale(-1023, 1, 2048), 0);

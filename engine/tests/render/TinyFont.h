@@ -17,8 +17,8 @@ public:
     static std::vector<std::uint8_t> Bytes()
     {
         std::vector<std::pair<std::string, std::vector<std::uint8_t>>> tables = {
-            {"cmap", Cmap()}, {"head", Head()}, {"hhea", Hhea()}, {"hmtx", Hmtx()}, {"kern", Kern()},
-            {"maxp", Maxp()},
+            {"cmap", Cmap()}, {"head", Head()}, {"hhea", Hhea()},
+            {"hmtx", Hmtx()}, {"kern", Kern()}, {"maxp", Maxp()},
         };
         std::vector<std::uint8_t> font;
         Put32(font, 0x00010000u);

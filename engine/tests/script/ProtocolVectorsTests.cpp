@@ -132,7 +132,8 @@ std::string GameText(const std::vector<std::string>& v)
     return text;
 }
 
-void ExpectText(const DrawCommand& draw, const std::vector<std::string>& v, const std::filesystem::path& project)
+void ExpectText(const DrawCommand& draw, const std::vector<std::string>& v,
+                const std::filesystem::path& project)
 {
     EXPECT_EQ(draw.kind, DrawKind::Text);
     EXPECT_EQ(draw.layer, I(v[0]));
@@ -168,7 +169,8 @@ TEST(ProtocolVectors, EveryVersion2LineMeansItsValues)
         }
         ScriptBridge bridge;
         bridge.SetProjectDirectory(project.Path());
-        bridge.SetSupportedExtensions({ProtocolExtension::Draw, ProtocolExtension::Quit, ProtocolExtension::Text});
+        bridge.SetSupportedExtensions(
+            {ProtocolExtension::Draw, ProtocolExtension::Quit, ProtocolExtension::Text});
         bridge.HandleLine("EXTENSIONS|draw,quit,text");
         bridge.HandleLine("READY");
         bridge.HandleLine(vector.line);

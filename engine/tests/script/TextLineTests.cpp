@@ -36,12 +36,12 @@ TEST(TextLineTest, ReadsEveryFieldAndTheRestOfTheLineAsText)
 TEST(TextLineTest, MalformedLinesAreDropped)
 {
     for (const char* line : {
-             "TEXT_DRAW|0|0|0|0|16|255|255|255|255|0|0|0||",         // no text
-             "TEXT_DRAW|0|2|0|0|16|255|255|255|255|0|0|0||a",        // space 2
-             "TEXT_DRAW|0|0|0|0|16|255|255|255|255|3|0|0||a",        // align 3
-             "TEXT_DRAW|0|0|0|0|16|255|255|255|255|0|0|2||a",        // flag 2
-             "TEXT_DRAW|0|0|0|0|x|255|255|255|255|0|0|0||a",         // size
-             "TEXT_DRAW|0|0|0|0|16|255|255|255|0|0|0||a",            // a field short
+             "TEXT_DRAW|0|0|0|0|16|255|255|255|255|0|0|0||",  // no text
+             "TEXT_DRAW|0|2|0|0|16|255|255|255|255|0|0|0||a", // space 2
+             "TEXT_DRAW|0|0|0|0|16|255|255|255|255|3|0|0||a", // align 3
+             "TEXT_DRAW|0|0|0|0|16|255|255|255|255|0|0|2||a", // flag 2
+             "TEXT_DRAW|0|0|0|0|x|255|255|255|255|0|0|0||a",  // size
+             "TEXT_DRAW|0|0|0|0|16|255|255|255|0|0|0||a",     // a field short
          })
     {
         SCOPED_TRACE(line);
@@ -64,8 +64,8 @@ TEST(TextLineTest, EscapesAreLineBreaksAndBackslashes)
         const char* text;
     };
     const Case cases[] = {
-        {"a\\nb", "a\nb"},     {"a\\\\nb", "a\\nb"}, {"\\\\", "\\"},     {"\\", "\\"},
-        {"C:\\temp", "C:\\temp"}, {"\\n\\n", "\n\n"},  {"x\\", "x\\"},
+        {"a\\nb", "a\nb"},        {"a\\\\nb", "a\\nb"}, {"\\\\", "\\"}, {"\\", "\\"},
+        {"C:\\temp", "C:\\temp"}, {"\\n\\n", "\n\n"},   {"x\\", "x\\"},
     };
     std::string text;
     for (const Case& c : cases)

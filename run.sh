@@ -1,21 +1,38 @@
 #!/usr/bin/env bash
-# Builds what changed (engine, script host, BasicGame) and runs a game in a
-# window: samples/BasicGame unless the arguments name another project.
-# With no display it runs the game headless for 300 frames instead and
-# writes the last frame to build/screenshots/BasicGame.png.
+# Builds what changed (engine, script host, BasicGame, and the C# project of
+# the game to run) and runs a game in a window: samples/BasicGame unless the
+# arguments name another project. With no display it runs the game headless
+# for 300 frames instead and writes the last frame to
+# build/screenshots/<project>.png.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
+source scripts/configure.sh
 marrowvane_install_deps
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The project the engine will run, found in the arguments as the engine finds
+# it: the value after --project, else the last argument not starting with "--".
+project=samples/BasicGame
+arguments=("$@")
+for ((i = 0; i < ${#arguments[@]}; ++i)); do
+  if [ "${arguments[i]}" = --project ] && ((i + 1 < ${#arguments[@]})); then
+    project=${arguments[++i]}
+  elif [[ ${arguments[i]} != --* ]]; then
+    project=${arguments[i]}
+  fi
+done
+if [ "$(basename "$project")" = project.json ]; then
+  project=$(dirname "$project")
+fi
+
+marrowvane_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)" --target marrowvane_exe
 if [ -x scripts/build-csharp.sh ]; then
-  scripts/build-csharp.sh
+  scripts/build-csharp.sh "$project"
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  screenshot=build/screenshots/BasicGame.png
+  screenshot=build/screenshots/$(basename "$(realpath -m "$project")").png
   mkdir -p "$(dirname "$screenshot")"
   echo "No display found: running headless for 300 frames."
   build/bin/marrowvane --headless --frames=300 --fixed-dt=0.0166667 --screenshot="$screenshot" "$@"

@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
+source scripts/configure.sh
 marrowvane_install_deps
 
 jobs=$(nproc)
@@ -13,10 +14,10 @@ if [ -x scripts/build-csharp.sh ]; then
   scripts/build-csharp.sh
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+marrowvane_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMARROWVANE_SANITIZE=ON -DMARROWVANE_BENCH=OFF >/dev/null
+marrowvane_configure build-asan -DCMAKE_BUILD_TYPE=Debug -DMARROWVANE_SANITIZE=ON -DMARROWVANE_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 
 ./fuzz.sh 20

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the C# side: the game API, the .NET script host, samples/BasicGame and
-# samples/Text, the benchmark game and the C# tests (engine/csharp/Marrowvane.sln).
-# Incremental: a second run with nothing changed only checks. Without `dotnet` on PATH it says
-# so and succeeds, so that the native engine still builds and tests.
+# samples/Text, the benchmark game and the C# tests (engine/csharp/Marrowvane.sln),
+# then the game in the project folder given as the argument, when it has a project
+# file. Incremental: a second run with nothing changed only checks. Without
+# `dotnet` on PATH it says so and succeeds, so that the native engine still builds
+# and tests.
 set -euo pipefail
+project=${1:-}
 cd "$(dirname "$0")/.."
 
 if ! command -v dotnet >/dev/null 2>&1; then
@@ -18,3 +21,8 @@ export DOTNET_CLI_TELEMETRY_OPTOUT=1 DOTNET_NOLOGO=1 DOTNET_SKIP_FIRST_TIME_EXPE
 echo "== C# build (script host, game API, BasicGame)"
 dotnet build engine/csharp/Marrowvane.sln -nologo -v quiet -clp:NoSummary -nodeReuse:false
 echo "Script host: engine/csharp/ScriptHost/bin/Debug/net8.0/Marrowvane.ScriptHost.dll"
+
+if [ -n "$project" ] && compgen -G "$project/*.csproj" >/dev/null; then
+  echo "== C# build of $project"
+  dotnet build "$project" -nologo -v quiet -clp:NoSummary -nodeReuse:false
+fi

@@ -12,7 +12,8 @@ namespace Marrowvane.ScriptHost;
 // STARTED after START, and for each FRAME the frame's lines followed by END_FRAME.
 // Each answer is buffered and written with one flush. SHUTDOWN or the end of the
 // input ends the session with exit code 0; a game that cannot be loaded gives one
-// ERROR line and exit code 1 without READY.
+// ERROR line and exit code 1 without READY. Each problem in the project's
+// project.json is one warning (LOG|Warn), written before anything else.
 internal static class ScriptHostSession
 {
     public const int ExitOk = 0;
@@ -26,7 +27,7 @@ internal static class ScriptHostSession
         redirectConsole?.Invoke(hostLog);
         try
         {
-            GameRunner? runner = Load(args, writer);
+            GameRunner? runner = Load(args, writer, hostLog);
             if (runner == null)
             {
                 hostLog.Drain();
@@ -57,14 +58,18 @@ internal static class ScriptHostSession
         }
     }
 
-    private static GameRunner? Load(string[] args, LineWriter writer)
+    private static GameRunner? Load(string[] args, LineWriter writer, Logger hostLog)
     {
         if (!HostArguments.TryParse(args, out HostArguments? arguments, out string error))
         {
             WriteError(writer, error);
             return null;
         }
-        Game? game = GameLoader.TryCreate(arguments!.GameAssemblyPath, arguments.MainClass, out GameLoader.Failure? failure);
+        foreach (string warning in ProjectFileCheck.CheckDirectory(arguments!.ProjectDirectory, ProjectSchema.Load()))
+        {
+            hostLog.Warn(warning);
+        }
+        Game? game = GameLoader.TryCreate(arguments.GameAssemblyPath, arguments.MainClass, out GameLoader.Failure? failure);
         if (game == null)
         {
             WriteError(writer, failure!.Message);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -16,6 +17,10 @@ int main(int argc, char** argv)
     {
         LogError(runOptions.error);
         return 1;
+    }
+    for (const std::string& warning : runOptions.warnings)
+    {
+        LogWarn(warning);
     }
     if (runOptions.options.help)
     {

@@ -1,5 +1,7 @@
 #include "app/RunOptions.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -15,6 +17,18 @@ constexpr std::string_view framesPrefix = "--frames=";
 constexpr std::string_view screenshotPrefix = "--screenshot=";
 constexpr std::string_view fixedDtPrefix = "--fixed-dt=";
 
+// The options that take a value after "=", with the value's name in the usage.
+struct ValueOption
+{
+    std::string_view name;
+    std::string_view valueName;
+};
+constexpr std::array<ValueOption, 3> valueOptions{{
+    {"--frames", "N"},
+    {"--screenshot", "PATH"},
+    {"--fixed-dt", "SECONDS"},
+}};
+
 // A largest accepted time step: anything longer is surely a typo, and
 // keeping it finite keeps the script host's arithmetic finite.
 constexpr float maxFixedDeltaTime = 3600.0f;
@@ -26,6 +40,26 @@ bool ParseWhole(std::string_view text, Number& value)
     return result.ec == std::errc{} && result.ptr == text.data() + text.size();
 }
 
+// A value option written with a blank ("--frames 10"): the next argument is
+// read as the project location, so the warning says so.
+std::string BlankInsteadOfEquals(const ValueOption& option, int next, int argc, const char* const* argv)
+{
+    const bool hasValue = next < argc && !std::string_view(argv[next]).starts_with("--");
+    const std::string value = hasValue ? argv[next] : std::string(option.valueName);
+    std::string warning = std::string(option.name) + " takes its value after \"=\": write " +
+                          std::string(option.name) + "=" + value;
+    if (hasValue)
+    {
+        warning += " (\"" + value + "\" is read as the project directory)";
+    }
+    return warning;
+}
+
+std::string Unknown(std::string_view argument)
+{
+    return "Unknown option ignored: " + std::string(argument) + " (--help lists the options)";
+}
+
 } // namespace
 
 RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
@@ -35,9 +69,24 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
     for (int i = 1; i < argc; ++i)
     {
         const std::string_view argument = argv[i];
+        const auto valueOption =
+            std::find_if(valueOptions.begin(), valueOptions.end(),
+                         [&](const ValueOption& option) { return argument == option.name; });
         if (argument == "--project" && i + 1 < argc)
         {
             ++i; // its value is the project location, whatever it looks like
+        }
+        else if (argument == "--project")
+        {
+            result.warnings.push_back("--project needs a path after it; it was ignored");
+        }
+        else if (argument == "--preview")
+        {
+            // read with the project location (ReadCommandLine)
+        }
+        else if (valueOption != valueOptions.end())
+        {
+            result.warnings.push_back(BlankInsteadOfEquals(*valueOption, i + 1, argc, argv));
         }
         else if (argument == "--headless")
         {
@@ -80,6 +129,10 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
             }
             options.fixedDeltaTime = seconds;
         }
+        else if (argument.starts_with("--"))
+        {
+            result.warnings.push_back(Unknown(argument));
+        }
     }
     return result;
 }
@@ -97,7 +150,30 @@ std::string Usage()
            "  --frames=N            end the run after N frames, as if the window was closed\n"
            "  --screenshot=PATH     write the last presented frame to PATH as a PNG\n"
            "  --fixed-dt=SECONDS    use this time step for every frame instead of the measured one\n"
-           "  --help                print this text\n";
+           "  --help                print this text\n"
+           "\n"
+           "Exit codes:\n"
+           "  0  the window was closed, the game quit, or the --frames count was reached\n"
+           "  1  a bad option value, a start-up failure, a lost display, a screenshot that\n"
+           "     could not be written, or a script host that ended during a --frames run\n"
+           "\n"
+           "project.json keys (default in brackets):\n"
+           "  mainClass           the game's main class, namespace included (required)\n"
+           "  mainAssembly        the game's .dll, relative to the project directory (required)\n"
+           "  name                the name the console shows [the project directory's name]\n"
+           "  startScene          the scene the game starts in [\"\": the game picks]\n"
+           "  title               the window title [\"Marrowvane\"]\n"
+           "  width, height       the window size in pixels [1280, 720]\n"
+           "  backgroundColor     \"#rrggbb\", drawn under everything [\"#12141a\"]\n"
+           "  pixelPerfect        round positions to whole pixels [true]\n"
+           "  targetFps           the frame rate the limiter holds, 0 for no limit [240]\n"
+           "  enableFrameLimiter  hold targetFps [true]\n"
+           "  maxDeltaTime        the longest time step in seconds [0.05]\n"
+           "  fixedPhysicsFps     FixedUpdate calls per second [60]\n"
+           "  fixedDeltaTime      FixedUpdate's step in seconds, read only when\n"
+           "                      fixedPhysicsFps is 0 [0.0166667]\n"
+           "  x, y                the camera's first top-left world point [0, 0]\n"
+           "The script host checks the file at start and warns once per problem.\n";
 }
 
 } // namespace Marrowvane

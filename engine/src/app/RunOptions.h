@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Marrowvane
 {
@@ -22,14 +23,17 @@ struct RunOptions
 struct RunOptionsResult
 {
     RunOptions options;
-    std::string error; // one line naming the bad argument; empty when all is well
+    std::string error;                 // one line naming the bad argument; empty when all is well
+    std::vector<std::string> warnings; // one line per argument that is ignored
 };
 
 // Reads the run options out of the whole argument vector (element 0 is the
-// program). Arguments it does not know are left for the project reading.
+// program). Arguments it does not know are left for the project reading; an
+// unknown "--" option, a value option written with a blank instead of "=" and
+// a "--project" with nothing after it each give one warning and are ignored.
 RunOptionsResult ReadRunOptions(int argc, const char* const* argv);
 
-// The text --help prints.
+// The text --help prints: the options, the exit codes and the project.json keys.
 std::string Usage();
 
 } // namespace Marrowvane

@@ -1,16 +1,11 @@
 // The canvas's blended fill: one colour with alpha over a rectangle.
 #include "render/Canvas.h"
 #include "render/ImageDrawing.h"
+#include "render/X86Kernels.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define MARROWVANE_X86_KERNELS 1
-#else
-#define MARROWVANE_X86_KERNELS 0
-#endif
 
 namespace Marrowvane
 {

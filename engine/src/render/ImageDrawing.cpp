@@ -1,6 +1,7 @@
 #include "render/ImageDrawing.h"
 
 #include "render/RotatedImageDrawing.h"
+#include "render/X86Kernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +9,6 @@
 #include <optional>
 #include <vector>
 
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define MARROWVANE_X86_KERNELS 1
-#else
-#define MARROWVANE_X86_KERNELS 0
-#endif
 
 namespace Marrowvane
 {

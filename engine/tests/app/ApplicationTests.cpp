@@ -210,6 +210,17 @@ TEST(EngineCommandLine, HelpPrintsTheUsage)
     EXPECT_NE(run.out.find("--screenshot=PATH"), std::string::npos) << run.out;
 }
 
+TEST(EngineCommandLine, AnIgnoredArgumentIsOneWarningLine)
+{
+    EngineLaunch launch;
+    launch.arguments = {"--bogus", "--help"};
+    const EngineRun run = Testing::RunEngine(launch);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(
+        run.out.starts_with("[Warn] Unknown option ignored: --bogus (--help lists the options)\nUsage:"))
+        << run.out;
+}
+
 TEST(EngineCommandLine, ABadOptionValueIsOneErrorLine)
 {
     EngineLaunch launch;

@@ -102,5 +102,29 @@ TEST_F(EngineRunTest, QuitEndsTheRunOnlyWhenAgreed)
     EXPECT_EQ(picture.At(1, 1), (Pixel{255, 0, 0}));
 }
 
+TEST_F(EngineRunTest, AgreedDrawLinesAreDrawnByLayerInWorldAndScreenSpace)
+{
+    std::filesystem::copy_file(std::filesystem::path(MARROWVANE_TEST_DATA_DIR) / "quad.png",
+                               project / "quad.png");
+    // The camera looks at world (100, 100); the screen-space bar stays put.
+    WriteFile(root / "answer.txt", "CAMERA|100|100|1|64|48\n"
+                                   "FILL|9|1|0|0|64|4|0|0|255|255\n"
+                                   "RECT|100|100|20|20|255|0|0\n"
+                                   "FILL|-1|0|100|100|64|48|0|255|0|255\n"
+                                   "IMAGE|1|0|120|100|20|20|255|255|255|255|1|1|1|0|1|1|1|0|0|0|0|quad.png\n");
+    launch.environment[StandIn::kAnswerFile] = (root / "answer.txt").string();
+    launch.environment[StandIn::kExtensions] = "draw";
+    const auto shot = root / "shot.png";
+    launch.arguments = {"--headless", "--frames=2", "--screenshot=" + shot.string(), project.string()};
+    const EngineRun run = RunEngine(launch);
+    ASSERT_EQ(run.exitCode, 0) << Describe(run);
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.Loaded());
+    EXPECT_EQ(picture.At(30, 2), (Pixel{0, 0, 255}));  // layer 9, screen space, over all
+    EXPECT_EQ(picture.At(10, 10), (Pixel{255, 0, 0})); // RECT: layer 0 over layer -1
+    EXPECT_EQ(picture.At(40, 30), (Pixel{0, 255, 0})); // layer -1 fills the view
+    EXPECT_EQ(picture.At(30, 10), (Pixel{0, 0, 255})); // the quad's bottom-left texel, alone
+}
+
 } // namespace
 } // namespace Marrowvane

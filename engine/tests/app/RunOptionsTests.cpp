@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace Marrowvane
@@ -54,6 +55,48 @@ TEST(RunOptions, BadValuesAreOneClearError)
     }
 }
 
+TEST(RunOptions, KnownArgumentsGiveNoWarning)
+{
+    const RunOptionsResult result = Read({"--project", "games/A", "--preview", "--headless", "--frames=3",
+                                          "--screenshot=a.png", "--fixed-dt=0.02", "--help", "games/B"});
+    EXPECT_TRUE(result.warnings.empty());
+}
+
+TEST(RunOptions, AnUnknownOptionIsOneWarningNamingIt)
+{
+    const RunOptionsResult result = Read({"--bogus", "games/A", "--Headless=1"});
+    EXPECT_TRUE(result.error.empty());
+    EXPECT_EQ(result.warnings, (std::vector<std::string>{
+                                   "Unknown option ignored: --bogus (--help lists the options)",
+                                   "Unknown option ignored: --Headless=1 (--help lists the options)",
+                               }));
+}
+
+TEST(RunOptions, ABlankInsteadOfEqualsSaysHowToWriteIt)
+{
+    struct Case
+    {
+        std::vector<const char*> arguments;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {{"--frames", "10"},
+         R"(--frames takes its value after "=": write --frames=10 ("10" is read as the project directory))"},
+        {{"--screenshot", "a.png"},
+         R"(--screenshot takes its value after "=": write --screenshot=a.png ("a.png" is read as the project directory))"},
+        {{"--fixed-dt"}, R"(--fixed-dt takes its value after "=": write --fixed-dt=SECONDS)"},
+        {{"--frames", "--headless"}, R"(--frames takes its value after "=": write --frames=N)"},
+        {{"--project"}, "--project needs a path after it; it was ignored"},
+    };
+    for (const Case& each : cases)
+    {
+        const RunOptionsResult result = Read(each.arguments);
+        EXPECT_TRUE(result.error.empty());
+        EXPECT_EQ(result.warnings, std::vector<std::string>{each.warning}) << each.arguments[0];
+        EXPECT_FALSE(result.options.frames);
+    }
+}
+
 TEST(RunOptions, HelpAndUsage)
 {
     EXPECT_TRUE(Read({"--help"}).options.help);
@@ -62,6 +105,12 @@ TEST(RunOptions, HelpAndUsage)
          {"--headless", "--frames=N", "--screenshot=PATH", "--fixed-dt=SECONDS", "--project"})
     {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+    for (const char* text :
+         {"Exit codes:", "  0  ", "  1  ", "width, height       the window size in pixels [1280, 720]",
+          "maxDeltaTime        the longest time step in seconds [0.05]"})
+    {
+        EXPECT_NE(usage.find(text), std::string::npos) << text;
     }
 }
 

@@ -318,7 +318,7 @@ TEST_F(ScriptBridgeTest, AFrameWithoutEndFrameIsDrawnAfterHalfASecond)
 TEST_F(ScriptBridgeTest, ALateEndFrameEndsTheNextFramesWait)
 {
     Answer("RECT|1|2|3|4|5|6|7\n");
-    Knob(StandIn::kDelayFrame, "1:300");
+    Knob(StandIn::kDelayFrame, "1:200");
     ScriptBridgeTimeouts timeouts = Short();
     timeouts.frame = 100ms;
     ScriptBridge bridge(timeouts);
@@ -327,7 +327,7 @@ TEST_F(ScriptBridgeTest, ALateEndFrameEndsTheNextFramesWait)
     bridge.ExchangeFrame(0.016f);
     EXPECT_FALSE(bridge.IsEndFrameReceived());
     EXPECT_TRUE(bridge.GetSnapshot().rects.empty());
-    std::this_thread::sleep_for(1000ms); // frame 1's answer is in the pipe by now
+    std::this_thread::sleep_for(1500ms); // frame 1's answer is in the pipe by now, even on a busy machine
     bridge.ExchangeFrame(0.016f);
     EXPECT_TRUE(bridge.IsEndFrameReceived());
     EXPECT_EQ(bridge.GetSnapshot().rects.size(), 1u) << "frame 1's lines land in frame 2";

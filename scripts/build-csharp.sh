@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the C# side: the game API, the .NET script host, samples/BasicGame, the
-# benchmark game and the C# tests (engine/csharp/Marrowvane.sln), then the game
-# in the project folder given as the argument, when it has a project file.
-# Incremental: a second run with nothing changed only checks. Without `dotnet`
-# on PATH it says so and succeeds, so that the native engine still builds and tests.
+# Builds the C# side: the game API, the .NET script host, samples/BasicGame and
+# samples/Text, the benchmark game and the C# tests (engine/csharp/Marrowvane.sln),
+# then the game in the project folder given as the argument, when it has a project
+# file. Incremental: a second run with nothing changed only checks. Without
+# `dotnet` on PATH it says so and succeeds, so that the native engine still builds
+# and tests.
 set -euo pipefail
 project=${1:-}
 cd "$(dirname "$0")/.."

@@ -136,8 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bridge.SetProjectDirectory("/nonexistent/marrowvane-fuzz-project");
     // Every extension may be agreed, so that an input that negotiates one
     // (see the corpus) reaches its lines too.
-    using enum ProtocolExtension;
-    bridge.SetSupportedExtensions({Input, Gamepad, Draw, Quit});
+    bridge.SetSupportedExtensions(kEngineExtensions);
     LineAssembler checker;
     for (std::size_t start = 0; start < bytes.size(); start += chunk)
     {

@@ -24,8 +24,11 @@ public sealed class Canvas
     private const int WorldSpace = 0;
     private const int ScreenSpace = 1;
 
+    private const float LeastZoom = 0.01f; // the engine takes a zoom at or below it for 1
+
     private readonly Canvas world;
     private readonly Camera camera;
+    private readonly TextLayout textLayout = new();
     private LineWriter? writer;
     private int ownerThread;
 
@@ -54,6 +57,14 @@ public sealed class Canvas
 
     // Whether the engine takes FILL and IMAGE lines ("draw").
     internal bool Extended { get; set; }
+
+    // Whether the engine takes TEXT_DRAW lines ("text").
+    internal bool TextAgreed { get; set; }
+
+    // The fonts MeasureText reads, shared by both spaces.
+    internal FontCatalog Fonts => world == this ? fonts : world.Fonts;
+
+    private readonly FontCatalog fonts = new();
 
     private bool InScreenSpace => world != this;
 
@@ -166,6 +177,75 @@ public sealed class Canvas
         }
     }
 
+    /// <summary>
+    /// Text with the top of its first line at (<paramref name="x"/>, <paramref name="y"/>), in the
+    /// engine's built-in font (DejaVu Sans) or a TrueType or OpenType font of the game. "\n" starts a
+    /// new line; glyphs stand on whole pixels, kerned where the font says so. A character the font
+    /// lacks comes from the built-in font, else shows as a box. <see cref="MeasureText"/> gives the
+    /// size it takes, to the pixel. An engine without text (an older one) draws nothing.
+    /// </summary>
+    /// <param name="text">The text; '\r' is ignored.</param>
+    /// <param name="x">The anchor: where each line starts, is centred or ends, as <paramref name="align"/> says.</param>
+    /// <param name="y">The top of the first line.</param>
+    /// <param name="size">The em, in this canvas's units: on the screen 16 is 16-pixel text. It is rounded
+    /// to whole pixels (after the camera's zoom in the world); from 1 to 512 pixels.</param>
+    /// <param name="color">The colour; its alpha fades the text.</param>
+    /// <param name="align">Left, centred or right on <paramref name="x"/>, line by line.</param>
+    /// <param name="wrapWidth">Above 0: lines longer than this are broken at spaces (or inside a word
+    /// longer than the whole width).</param>
+    /// <param name="font">A font file relative to the project directory, e.g. "fonts/pixel.ttf"; the
+    /// built-in font unless given. A file that cannot be used is reported once, and the built-in font
+    /// draws its text.</param>
+    /// <param name="pixelMode">No anti-aliasing: every pixel is the colour or untouched, for pixel art.</param>
+    /// <param name="layer">The draw order: higher layers are drawn over lower ones.</param>
+    /// <exception cref="ArgumentException">The font path holds '|' or a line break.</exception>
+    public void DrawText(string text, float x, float y, float size, Color color, TextAlign align = TextAlign.Left,
+                         float wrapWidth = 0f, string? font = null, bool pixelMode = false, int layer = 0)
+    {
+        ArgumentNullException.ThrowIfNull(text);
+        if (font != null && font.AsSpan().IndexOfAny("|\r\n") >= 0)
+        {
+            throw new ArgumentException($"Font path '{font}' must not contain '|' or line breaks.", nameof(font));
+        }
+        LineWriter output = world.Output();
+        if (!world.TextAgreed || text.Length == 0)
+        {
+            return;
+        }
+        output.Begin(Protocol.TextDraw);
+        output.Field(layer);
+        output.Field(InScreenSpace ? ScreenSpace : WorldSpace);
+        output.Field(x);
+        output.Field(y);
+        output.Field(size);
+        WriteColor(output, color);
+        output.Field((int)color.A);
+        output.Field((int)align);
+        output.Field(wrapWidth);
+        output.Field(pixelMode ? 1 : 0);
+        output.Field((font ?? string.Empty).AsSpan());
+        output.EscapedText(text);
+        output.EndLine();
+    }
+
+    /// <summary>
+    /// The size <see cref="DrawText"/> gives the same text, in this canvas's units: the widest line's
+    /// width and the height of all its lines (an empty text is one empty line). Exact to the pixel on
+    /// the screen canvas, and in the world at the camera's current zoom. Zero for a size outside 1 to
+    /// 512 pixels.
+    /// </summary>
+    public Vector2 MeasureText(string text, float size, float wrapWidth = 0f, string? font = null)
+    {
+        ArgumentNullException.ThrowIfNull(text);
+        float scale = InScreenSpace || camera.Zoom <= LeastZoom ? 1f : camera.Zoom;
+        if (WholePixels(size * scale) is not int pixels || WholePixels(wrapWidth * scale) is not int wrap)
+        {
+            return Vector2.Zero;
+        }
+        textLayout.LayOut(text, Fonts.Get(font), FontCatalog.BuiltIn, pixels, Math.Max(wrap, 0));
+        return new Vector2(textLayout.Width / scale, textLayout.Height / scale);
+    }
+
     /// <summary>An outline two pixels wide (its inside left as it is), drawn above everything else, for debugging.</summary>
     public void DrawOutline(float x, float y, float width, float height, Color color) =>
         DrawOutline(new Rect(x, y, width, height), color);
@@ -202,6 +282,13 @@ public sealed class Canvas
         output.Field(color.R);
         output.Field(color.G);
         output.Field(color.B);
+    }
+
+    // floor(value + 0.5), as the engine rounds text sizes; null past what an int holds.
+    private static int? WholePixels(float value)
+    {
+        double rounded = Math.Floor((double)value + 0.5);
+        return rounded is >= -2147483648.0 and <= 2147483647.0 ? (int)rounded : null;
     }
 
     // Nearest whole texel; NaN and what no int can hold count as 0.

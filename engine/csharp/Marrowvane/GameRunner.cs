@@ -38,6 +38,7 @@ internal sealed class GameRunner
         game.Log.Attach(writer);
         game.Canvas.Attach(writer);
         game.Audio.Attach(writer, game.Log);
+        game.Canvas.Fonts.ProjectDirectory = settings.ProjectDirectory;
         game.Colliders.Attach();
     }
 
@@ -54,6 +55,7 @@ internal sealed class GameRunner
         game.Input.ReportsEvents = (extensions & ProtocolExtensions.Input) != 0;
         game.Canvas.Extended = (extensions & ProtocolExtensions.Draw) != 0;
         game.Audio.Extended = (extensions & ProtocolExtensions.Audio) != 0;
+        game.Canvas.TextAgreed = (extensions & ProtocolExtensions.Text) != 0;
     }
 
     public void Start()

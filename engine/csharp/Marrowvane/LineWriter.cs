@@ -67,6 +67,31 @@ internal sealed class LineWriter
         length += Encoding.UTF8.GetBytes(text, buffer.AsSpan(length));
     }
 
+    // A TEXT_DRAW line's text as UTF-8: a line break written as "\n", a backslash
+    // as "\\", carriage returns dropped (docs/protocol.md).
+    public void EscapedText(ReadOnlySpan<char> text)
+    {
+        Reserve(1);
+        buffer[length++] = Protocol.Separator;
+        while (!text.IsEmpty)
+        {
+            int special = text.IndexOfAny('\\', '\n', '\r');
+            ReadOnlySpan<char> plain = special < 0 ? text : text[..special];
+            Reserve(Encoding.UTF8.GetMaxByteCount(plain.Length) + 2);
+            length += Encoding.UTF8.GetBytes(plain, buffer.AsSpan(length));
+            if (special < 0)
+            {
+                break;
+            }
+            if (text[special] != '\r')
+            {
+                buffer[length++] = (byte)'\\';
+                buffer[length++] = text[special] == '\n' ? (byte)'n' : (byte)'\\';
+            }
+            text = text[(special + 1)..];
+        }
+    }
+
     public void EndLine()
     {
         Reserve(1);

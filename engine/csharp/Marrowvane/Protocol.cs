@@ -64,11 +64,14 @@ internal static class Protocol
     public static ReadOnlySpan<byte> MusicStop => "MUSIC_STOP"u8;
     public static ReadOnlySpan<byte> Volume => "VOLUME"u8;
 
+    // Script host to engine, extension "text".
+    public static ReadOnlySpan<byte> TextDraw => "TEXT_DRAW"u8;
+
     // Both ways, once: the host's offer before READY, the engine's answer before START.
     public static ReadOnlySpan<byte> Extensions => "EXTENSIONS"u8;
 
     // Every extension this host speaks, as the offer names them.
-    public static ReadOnlySpan<byte> OfferedExtensions => "input,gamepad,draw,quit,audio"u8;
+    public static ReadOnlySpan<byte> OfferedExtensions => "input,gamepad,draw,quit,audio,text"u8;
 
     // The level field of a LOG line, and the flips of a SPRITE line.
     public static ReadOnlySpan<byte> LogInfo => "Info"u8;
@@ -110,6 +113,7 @@ internal static class Protocol
                 : name.SequenceEqual("draw"u8) ? ProtocolExtensions.Draw
                 : name.SequenceEqual("quit"u8) ? ProtocolExtensions.Quit
                 : name.SequenceEqual("audio"u8) ? ProtocolExtensions.Audio
+                : name.SequenceEqual("text"u8) ? ProtocolExtensions.Text
                 : ProtocolExtensions.None;
             list = comma < 0 ? default : list[(comma + 1)..];
         }

@@ -13,4 +13,5 @@ internal enum ProtocolExtensions
     Draw = 4,
     Quit = 8,
     Audio = 16,
+    Text = 32,
 }

@@ -136,12 +136,13 @@ public sealed class EndToEndTests : IDisposable
     }
 
     // An engine that agreed to every extension: the stick walks the player, the
-    // score bar is drawn on its layer in screen space, the coins from the sheet,
-    // and Escape (tapped within one frame) ends the run.
+    // score bar is drawn on its layer in screen space with its count and the title
+    // as text, the coins from the sheet, and Escape (tapped within one frame) ends
+    // the run.
     [Fact]
     public void BasicGameSpeaksEveryExtension()
     {
-        Start("EXTENSIONS|input,gamepad,draw,quit,audio");
+        Start("EXTENSIONS|input,gamepad,draw,quit,audio,text");
         var first = Frame("", "PAD_ADDED|0|Virtual Pad", "PAD|0|1|0|0|0|0|0");
         List<string> last = first;
         for (int i = 0; i < 20; i++)
@@ -152,6 +153,8 @@ public sealed class EndToEndTests : IDisposable
         {
             Assert.DoesNotContain(f, l => l.StartsWith("RECT|") || l.StartsWith("SPRITE|") || l.StartsWith("ERROR|"));
             Assert.Contains(f, l => l.StartsWith("FILL|10|1|16|16|"));
+            Assert.Contains(f, l => l.StartsWith("TEXT_DRAW|10|1|") && l.EndsWith("||0 / 17"));
+            Assert.Contains(f, l => l.StartsWith("TEXT_DRAW|10|1|") && l.EndsWith("||Marrowvane BasicGame"));
             Assert.Contains(f, l => l.StartsWith("IMAGE|0|0|") && l.EndsWith("|assets/coin_spin.png") && l.Contains("|16|16|0|"));
         });
         float X(List<string> f) => float.Parse(f.Single(l => l.EndsWith("|assets/player.png")).Split('|')[3], CultureInfo.InvariantCulture);

@@ -39,6 +39,9 @@ public class ProtocolVectorTests
             case "FILL" or "IMAGE":
                 Assert.Equal(new[] { line }, Drawn(kind, v));
                 break;
+            case "TEXT_DRAW":
+                Assert.Equal(new[] { line }, DrawnText(v));
+                break;
             case "QUIT":
                 Assert.Equal(line, QuitLine());
                 break;
@@ -47,7 +50,7 @@ public class ProtocolVectorTests
                 break;
             case "EXTENSIONS":
                 Assert.Equal(line, Harness.Session(Harness.Args(typeof(RecordingGame).FullName!)).Lines[0]);
-                Assert.Equal(ProtocolExtensions.Input | ProtocolExtensions.Gamepad | ProtocolExtensions.Draw | ProtocolExtensions.Quit | ProtocolExtensions.Audio,
+                Assert.Equal(ProtocolExtensions.Input | ProtocolExtensions.Gamepad | ProtocolExtensions.Draw | ProtocolExtensions.Quit | ProtocolExtensions.Audio | ProtocolExtensions.Text,
                              Protocol.ParseExtensions(Encoding.UTF8.GetBytes(v[0])));
                 break;
             default:
@@ -168,6 +171,22 @@ public class ProtocolVectorTests
         var (runner, take) = Harness.Runner(game, agreed: ProtocolExtensions.Audio);
         runner.Frame("FRAME|0||0,0|"u8);
         return take().Last(l => l.StartsWith(kind + "|"));
+    }
+
+    // TEXT_DRAW as the Canvas draws it with "draw" and "text" agreed; the text is
+    // the rest of the values, <LF> a line break and <CR> a carriage return.
+    private static List<string> DrawnText(string[] v)
+    {
+        string text = string.Join(' ', v[13..]).Replace("<LF>", "\n").Replace("<CR>", "\r");
+        var game = new DrawingVectorGame(canvas =>
+        {
+            Canvas target = v[1] == "1" ? canvas.Screen : canvas;
+            target.DrawText(text, F(v[2]), F(v[3]), F(v[4]), new Color(I(v[5]), I(v[6]), I(v[7]), I(v[8])),
+                            (TextAlign)I(v[9]), F(v[10]), v[12] == "-" ? null : v[12], I(v[11]) == 1, I(v[0]));
+        });
+        var (runner, take) = Harness.Runner(game, agreed: ProtocolExtensions.Draw | ProtocolExtensions.Text);
+        runner.Frame("FRAME|0||0,0|"u8);
+        return take().Where(l => !l.StartsWith("CAMERA|")).ToList();
     }
 
     private static string QuitLine()

@@ -5,7 +5,7 @@ using System.Text;
 namespace Marrowvane.ScriptHost;
 
 // The script host's side of the line protocol (docs/protocol.md). Once the game
-// is loaded: the offer EXTENSIONS|input,gamepad,draw,quit,audio, then READY. The
+// is loaded: the offer EXTENSIONS|input,gamepad,draw,quit,audio,text, then READY. The
 // engine's first line after that is its answer EXTENSIONS|<agreed>, or START from
 // an engine that agreed to nothing (version 1 from then on). Engine to host:
 // START, the event lines of agreed extensions, FRAME|..., SHUTDOWN. Host to engine:

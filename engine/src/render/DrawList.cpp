@@ -57,6 +57,11 @@ void DrawList::ImageDraw::Draw(Surface& target, RowBand band) const
     Marrowvane::DrawImage(target, *image, params, band);
 }
 
+void DrawList::GlyphsDraw::Draw(Surface& target, RowBand band) const
+{
+    Marrowvane::DrawGlyphs(target, glyphs, color, band);
+}
+
 void DrawList::Clear()
 {
     commandRows.clear();
@@ -100,6 +105,29 @@ void DrawList::DrawImage(const Image& image, const ImageDrawParams& params)
     // A turned image may reach any row; it finds its own rows quickly.
     const RowBand rows = params.rotation == 0.0f ? RowsCovering(params.y, params.height) : RowBand{};
     Add(ImageDraw{&image, params}, rows);
+}
+
+void DrawList::DrawGlyphs(std::span<const GlyphDraw> glyphs, std::uint32_t color)
+{
+    if (glyphs.empty())
+    {
+        return;
+    }
+    // The rows from the highest glyph's top to the lowest one's bottom.
+    std::int64_t top = glyphs.front().y;
+    std::int64_t bottom = top;
+    for (const GlyphDraw& glyph : glyphs)
+    {
+        top = std::min(top, glyph.y);
+        bottom = std::max(bottom, glyph.y + glyph.image->GetHeight());
+    }
+    const auto clamp = [](std::int64_t row)
+    {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            row, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    };
+    Add(GlyphsDraw{std::vector<GlyphDraw>(glyphs.begin(), glyphs.end()), color},
+        RowBand{clamp(top), clamp(bottom)});
 }
 
 void DrawList::Replay(Surface& target, RowBand band) const

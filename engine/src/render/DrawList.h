@@ -5,6 +5,9 @@
 #include "render/ImageDrawParams.h"
 #include "render/PixelRect.h"
 #include "render/RowBand.h"
+#include "render/TextDrawing.h"
+
+#include <span>
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +41,9 @@ public:
     void OutlineRect(const PixelRect& rect, std::uint32_t pixel);
     void DrawImage(const Image& image, float sx, float sy, float sw, float sh, bool flipX, bool flipY);
     void DrawImage(const Image& image, const ImageDrawParams& params);
+    // Glyphs by the text rule (TextDrawing.h); their images must outlive the
+    // replay (the glyph cache keeps a frame's glyphs).
+    void DrawGlyphs(std::span<const GlyphDraw> glyphs, std::uint32_t color);
 
     // Draws every command, in the order recorded, clipped to the band.
     void Replay(Surface& target, RowBand band) const;
@@ -79,7 +85,13 @@ private:
         ImageDrawParams params;
         void Draw(Surface& target, RowBand band) const;
     };
-    using Command = std::variant<SurfaceClear, RectDraw, ImageRect, ImageDraw>;
+    struct GlyphsDraw
+    {
+        std::vector<GlyphDraw> glyphs;
+        std::uint32_t color;
+        void Draw(Surface& target, RowBand band) const;
+    };
+    using Command = std::variant<SurfaceClear, RectDraw, ImageRect, ImageDraw, GlyphsDraw>;
 
     // Leaves out a command that can touch no row.
     void Add(const Command& command, RowBand rows);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace Marrowvane
@@ -48,19 +49,35 @@ enum class DrawSpace : std::uint8_t
     Screen, // window pixels, the camera ignored (HUDs)
 };
 
+// What a DrawCommand draws.
+enum class DrawKind : std::uint8_t
+{
+    Fill,
+    Image,
+    Text, // the "text" extension
+};
+
+// How a text draw is aligned on its anchor (TextLayout).
+enum class TextAlign : std::uint8_t
+{
+    Left,
+    Center,
+    Right,
+};
+
 // One FILL or IMAGE of the "draw" extension (and, in a frame that speaks it,
-// a RECT or SPRITE read as one). Drawn by ascending layer, then in the order
-// received.
+// a RECT or SPRITE read as one), or one TEXT_DRAW of the "text" extension.
+// Drawn by ascending layer, then in the order received.
 struct DrawCommand
 {
     std::int32_t layer = 0;
     DrawSpace space = DrawSpace::World;
-    bool isImage = false;
+    DrawKind kind = DrawKind::Fill;
     float x = 0.0f;
     float y = 0.0f;
     float width = 0.0f;
     float height = 0.0f;
-    // A fill's colour, or an image's tint: 0xAARRGGBB.
+    // A fill's or a text's colour, or an image's tint: 0xAARRGGBB.
     std::uint32_t color = 0xFFFFFFFFu;
     // The rest is for images only.
     Color3 fallback;                   // drawn when the texture cannot be
@@ -75,6 +92,14 @@ struct DrawCommand
     float pivotY = 0.0f;
     bool flipX = false;
     bool flipY = false;
+    // The rest is for text only; x and y are its anchor (the top of its first
+    // line), width and height are unused.
+    std::string text;               // UTF-8, lines ended by '\n'
+    std::filesystem::path fontPath; // resolved; empty for the built-in font
+    float textSize = 0.0f;          // the em, in the space's units
+    float wrapWidth = 0.0f;         // 0: lines end only at '\n'
+    TextAlign align = TextAlign::Left;
+    bool pixelMode = false; // no anti-aliasing
 };
 
 struct ColliderInfo

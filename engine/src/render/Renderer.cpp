@@ -3,6 +3,9 @@
 #include "core/Log.h"
 #include "platform/PngWriter.h"
 #include "platform/Window.h"
+#include "render/Canvas.h"
+#include "render/FontLibrary.h"
+#include "render/GlyphCache.h"
 
 #include <cmath>
 #include <cstddef>
@@ -59,6 +62,10 @@ const Camera& Renderer::GetCamera() const
 void Renderer::BeginFrame(Color3 background)
 {
     holdsPresentedFrame = false;
+    if (glyphCache)
+    {
+        glyphCache->BeginFrame();
+    }
     const Window::Size client = window != nullptr ? window->GetClientSize() : Window::Size{};
     if (!hasSurface || backBufferWidth != client.width || backBufferHeight != client.height)
     {

@@ -6,6 +6,8 @@
 #include "render/DrawList.h"
 #include "render/FrameSnapshot.h"
 #include "render/PixelRect.h"
+#include "render/TextDrawing.h"
+#include "render/TextLayout.h"
 #include "render/Texture.h"
 
 #include <cstdint>
@@ -23,6 +25,8 @@ namespace Marrowvane
 {
 
 class Window;
+class FontLibrary;
+class GlyphCache;
 
 // Draws one frame snapshot per frame into a back buffer of the window's client
 // size and shows it in the window at the end of the frame. World coordinates
@@ -114,8 +118,20 @@ public:
     // through the camera and are culled by its view unless turned; screen
     // draws are window pixels (rounded to whole pixels when pixel-perfect).
     // Alpha blends by the canvas's rule; a failed texture draws its fallback
-    // box, unturned, at the tint's alpha.
+    // box, unturned, at the tint's alpha. Texts: see DrawText.
     void DrawCommands(const std::vector<DrawCommand>& draws);
+
+    // ---- Text (RendererText.cpp) ----
+    // One text draw: its size and wrap width in pixels are the command's
+    // times the space's scale (the camera's zoom in the world), rounded half
+    // up to whole pixels, and its anchor is placed like a box's top-left and
+    // rounded the same way; then it is laid out by the text rule
+    // (TextLayout) and drawn by the canvas's (DrawGlyphs). A size outside 1
+    // to TextLayout::kMaxSize pixels draws nothing. Fonts open on first use
+    // (FontLibrary); glyphs come from the glyph cache.
+    void DrawText(const DrawCommand& draw);
+    FontLibrary& GetFonts();
+    GlyphCache& GetGlyphCache();
 
 private:
     // A draw's box on the surface, and the pixels per unit of its space.
@@ -171,6 +187,12 @@ private:
     std::vector<SpriteEntry> spriteOrder; // reused by DrawSprites
     DrawList drawList;                    // the frame recorded since BeginFrame
     BandPainter painter;
+    // Text: made on the first text draw, so that a game without text never
+    // opens a font.
+    std::unique_ptr<FontLibrary> fonts;
+    std::unique_ptr<GlyphCache> glyphCache;
+    TextLayout textLayout;             // reused by DrawText
+    std::vector<GlyphDraw> glyphDraws; // reused by DrawText
     // The drawing surface: made together by BeginFrame, kept while the client
     // size stays the same, cleared together by ReleaseSurface.
     bool hasSurface = false;

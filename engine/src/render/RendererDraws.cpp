@@ -56,6 +56,12 @@ Renderer::PlacedBox Renderer::Place(const DrawCommand& draw) const
 
 void Renderer::DrawOrdered(const DrawCommand& draw)
 {
+    // A text has no box to cull by; its glyphs are clipped.
+    if (draw.kind == DrawKind::Text)
+    {
+        DrawText(draw);
+        return;
+    }
     // A turned draw may reach outside its box; the canvas clips it anyway.
     if (draw.space == DrawSpace::World && draw.rotation == 0.0f &&
         !IsVisible(draw.x, draw.y, draw.width, draw.height))
@@ -63,7 +69,7 @@ void Renderer::DrawOrdered(const DrawCommand& draw)
         return;
     }
     const PlacedBox box = Place(draw);
-    if (!draw.isImage)
+    if (draw.kind == DrawKind::Fill)
     {
         FillPlaced(box, draw.color);
         return;

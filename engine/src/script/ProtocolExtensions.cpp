@@ -7,7 +7,7 @@ namespace Marrowvane
 namespace
 {
 
-constexpr std::array<std::string_view, 5> kNames = {"input", "gamepad", "draw", "quit", "audio"};
+constexpr std::array<std::string_view, 6> kNames = {"input", "gamepad", "draw", "quit", "audio", "text"};
 
 } // namespace
 

@@ -19,6 +19,7 @@ enum class ProtocolExtension : std::uint8_t
     Draw,    // "draw": layers, screen space, alpha, tint, sheets, rotation
     Quit,    // "quit": the game ends the run
     Audio,   // "audio": sound effects, music and volumes
+    Text,    // "text": text in the built-in font or the game's own
 };
 
 // A set of extensions, small enough to pass by value.
@@ -57,8 +58,8 @@ private:
 
 // The extensions this engine speaks.
 inline constexpr ExtensionSet kEngineExtensions{ProtocolExtension::Input, ProtocolExtension::Gamepad,
-                                                ProtocolExtension::Draw, ProtocolExtension::Quit,
-                                                ProtocolExtension::Audio};
+                                                ProtocolExtension::Draw,  ProtocolExtension::Quit,
+                                                ProtocolExtension::Audio, ProtocolExtension::Text};
 
 // The name of an extension on the wire.
 std::string_view ExtensionName(ProtocolExtension extension);

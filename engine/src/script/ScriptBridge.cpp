@@ -498,6 +498,26 @@ void ScriptBridge::Apply(const AudioRecord& record)
     audioCommands.push_back(std::move(command));
 }
 
+void ScriptBridge::Apply(const TextRecord& record)
+{
+    if (!HasRoomFor(snapshot.draws.size()))
+    {
+        return;
+    }
+    const std::filesystem::path* fontPath = nullptr;
+    if (!record.font.empty() && (fontPath = texturePaths.Resolve(record.font)) == nullptr)
+    {
+        return;
+    }
+    snapshot.draws.push_back(record.draw);
+    DrawCommand& draw = snapshot.draws.back();
+    if (fontPath != nullptr)
+    {
+        draw.fontPath = *fontPath;
+    }
+    UnescapeDrawnText(record.text, draw.text);
+}
+
 void ScriptBridge::Apply(const SpriteRecord& record)
 {
     const RectCommand& box = record.box;
@@ -506,7 +526,7 @@ void ScriptBridge::Apply(const SpriteRecord& record)
         // In order among the other draws: an IMAGE on layer 0, as it is.
         ImageRecord image{DrawCommand{}, record.texture};
         DrawCommand& draw = image.draw;
-        draw.isImage = true;
+        draw.kind = DrawKind::Image;
         draw.x = box.x;
         draw.y = box.y;
         draw.width = box.width;

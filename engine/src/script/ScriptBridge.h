@@ -170,6 +170,7 @@ private:
     void Apply(const FillRecord& record);
     void Apply(const ImageRecord& record);
     void Apply(const AudioRecord& record);
+    void Apply(const TextRecord& record);
 
     // The child process with both pipe ends.
     ChildProcess child;

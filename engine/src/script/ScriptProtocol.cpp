@@ -195,7 +195,7 @@ bool ReadPlacedBox(FieldReader& reader, DrawCommand& draw)
 bool ReadImage(FieldReader& reader, ImageRecord& record)
 {
     DrawCommand& draw = record.draw;
-    draw.isImage = true;
+    draw.kind = DrawKind::Image;
     std::int32_t r = 0;
     std::int32_t g = 0;
     std::int32_t b = 0;
@@ -219,6 +219,44 @@ bool ReadImage(FieldReader& reader, ImageRecord& record)
     ScriptRecord decoded;
     FieldReader reader(fields);
     if (!ReadImage(reader, decoded.emplace<ImageRecord>()))
+    {
+        decoded = DroppedRecord{};
+    }
+    return decoded;
+}
+
+// layer|space|x|y|size|r|g|b|a|align|wrap|flags|font|text
+bool ReadText(FieldReader& reader, TextRecord& record)
+{
+    DrawCommand& draw = record.draw;
+    draw.kind = DrawKind::Text;
+    std::int32_t space = 0;
+    std::int32_t r = 0;
+    std::int32_t g = 0;
+    std::int32_t b = 0;
+    std::int32_t a = 0;
+    std::int32_t align = 0;
+    std::int32_t flags = 0;
+    if (!reader.Int(draw.layer) || !reader.Int(space) || (space != 0 && space != 1) ||
+        !reader.Float(draw.x) || !reader.Float(draw.y) || !reader.Float(draw.textSize) || !reader.Int(r) ||
+        !reader.Int(g) || !reader.Int(b) || !reader.Int(a) || !reader.Int(align) || align < 0 || align > 2 ||
+        !reader.Float(draw.wrapWidth) || !reader.Int(flags) || flags < 0 || flags > 1 ||
+        !reader.Text(record.font) || !reader.Rest(record.text))
+    {
+        return false;
+    }
+    draw.space = space == 0 ? DrawSpace::World : DrawSpace::Screen;
+    draw.color = PackColor(r, g, b, a);
+    draw.align = static_cast<TextAlign>(align);
+    draw.pixelMode = flags == 1;
+    return true;
+}
+
+[[gnu::noinline]] ScriptRecord DecodeText(std::string_view fields)
+{
+    ScriptRecord decoded;
+    FieldReader reader(fields);
+    if (!ReadText(reader, decoded.emplace<TextRecord>()))
     {
         decoded = DroppedRecord{};
     }
@@ -383,6 +421,12 @@ ScriptRecord DecodeScriptLine(std::string_view line, ExtensionSet agreed)
             return DecodeImage(line.substr(kImage.size()));
         }
         break;
+    case 'T':
+        if (line.starts_with(kTextDraw) && agreed.Has(ProtocolExtension::Text))
+        {
+            return DecodeText(line.substr(kTextDraw.size()));
+        }
+        break;
     case 'Q':
         if (line == kQuit && agreed.Has(ProtocolExtension::Quit))
         {
@@ -418,6 +462,24 @@ ScriptRecord DecodeScriptLine(std::string_view line, ExtensionSet agreed)
         return DecodeAudioLine(line);
     }
     return OtherRecord{line};
+}
+
+void UnescapeDrawnText(std::string_view wire, std::string& text)
+{
+    text.clear();
+    for (std::size_t i = 0; i < wire.size(); ++i)
+    {
+        const char next = i + 1 < wire.size() ? wire[i + 1] : '\0';
+        if (wire[i] == '\\' && (next == 'n' || next == '\\'))
+        {
+            text += next == 'n' ? '\n' : '\\';
+            ++i;
+        }
+        else
+        {
+            text += wire[i];
+        }
+    }
 }
 
 } // namespace Marrowvane

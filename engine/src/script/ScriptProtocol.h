@@ -40,6 +40,7 @@ inline constexpr std::string_view kExtensions = "EXTENSIONS|";
 inline constexpr std::string_view kQuit = "QUIT";
 inline constexpr std::string_view kFill = "FILL|";
 inline constexpr std::string_view kImage = "IMAGE|";
+inline constexpr std::string_view kTextDraw = "TEXT_DRAW|";
 
 // Extension "input", engine to script host.
 inline constexpr std::string_view kKeyDown = "KEY_DOWN|";
@@ -92,5 +93,10 @@ void AppendInputLines(std::string& text, const InputEvents& record, ExtensionSet
 // A line of an extension that is not in agreed is read as version 1 reads
 // it: a line no rule takes.
 ScriptRecord DecodeScriptLine(std::string_view line, ExtensionSet agreed = {});
+
+// The text of a TEXT_DRAW line as drawn: a backslash and 'n' stand for a line
+// break, two backslashes for one; any other backslash stands for itself.
+// Replaces what text held.
+void UnescapeDrawnText(std::string_view wire, std::string& text);
 
 } // namespace Marrowvane

@@ -89,7 +89,7 @@ struct ExtensionsRecord
     std::string_view list;
 };
 
-// FILL (draw extension): a DrawCommand with isImage false.
+// FILL (draw extension): a DrawCommand of kind Fill.
 struct FillRecord
 {
     DrawCommand draw;
@@ -100,6 +100,15 @@ struct ImageRecord
 {
     DrawCommand draw;
     std::string_view texture;
+};
+
+// TEXT_DRAW (text extension): a DrawCommand of kind Text before its font is
+// resolved and its text unescaped (UnescapeDrawnText).
+struct TextRecord
+{
+    DrawCommand draw;
+    std::string_view font; // empty for the built-in font
+    std::string_view text;
 };
 
 // QUIT, with the "quit" extension agreed: end the run after this frame.
@@ -130,6 +139,6 @@ struct DroppedRecord
 using ScriptRecord =
     std::variant<DroppedRecord, ReadyRecord, StartedRecord, EndFrameRecord, LogRecord, ErrorRecord,
                  RectRecord, SpriteRecord, CameraRecord, ColliderRecord, DebugRectRecord, ExtensionsRecord,
-                 QuitRecord, FillRecord, ImageRecord, AudioRecord, OtherRecord>;
+                 QuitRecord, FillRecord, ImageRecord, AudioRecord, TextRecord, OtherRecord>;
 
 } // namespace Marrowvane

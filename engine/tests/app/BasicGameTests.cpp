@@ -39,6 +39,10 @@ TEST(BasicGame, RunsHeadlessAndShowsThePlayerOnItsFloor)
     // The player stands on the tile at column 1, row 1: its blue shirt shows there.
     EXPECT_GT(picture.Count(48, 48, 48, 48, Testing::Pixel{60, 110, 230}), 50);
     EXPECT_EQ(picture.Count(144, 48, 48, 48, Testing::Pixel{60, 110, 230}), 0);
+    // The title, white text in the top-right corner, and the score's count in
+    // the bar at the top left.
+    EXPECT_GT(picture.Count(900, 16, 364, 32, Testing::Pixel{255, 255, 255}), 100);
+    EXPECT_GT(picture.Count(440, 20, 90, 24, Testing::Pixel{255, 255, 255}), 10);
     std::filesystem::remove_all(folder);
 }
 

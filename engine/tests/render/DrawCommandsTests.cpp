@@ -39,7 +39,7 @@ DrawCommand Fill(std::int32_t layer, float x, float y, float size, std::uint32_t
 DrawCommand Image(const std::filesystem::path& path, float x, float y, float size)
 {
     DrawCommand draw = Fill(0, x, y, size, 0xFFFFFFFFu);
-    draw.isImage = true;
+    draw.kind = DrawKind::Image;
     draw.texturePath = path;
     draw.fallback = Color3{200, 100, 50};
     return draw;

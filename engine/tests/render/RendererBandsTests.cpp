@@ -51,7 +51,9 @@ Frame RandomFrame(std::uint32_t seed)
         DrawCommand draw;
         draw.layer = static_cast<std::int32_t>(word(random) % 3);
         draw.space = word(random) % 2 == 0 ? DrawSpace::World : DrawSpace::Screen;
-        draw.isImage = word(random) % 3 != 0;
+        draw.kind = static_cast<DrawKind>(word(random) % 3); // fills, images and texts
+        draw.text = "Bands\nAVATAR 1";
+        draw.textSize = static_cast<float>(6 + word(random) % 20);
         draw.x = x(random);
         draw.y = y(random);
         draw.width = size(random);

@@ -20,7 +20,7 @@ TEST(DrawLineTest, FillAndImageLinesReadTheirFields)
     const DrawCommand& f = std::get<FillRecord>(fill).draw;
     EXPECT_EQ(f.layer, -3);
     EXPECT_EQ(f.space, DrawSpace::Screen);
-    EXPECT_FALSE(f.isImage);
+    EXPECT_EQ(f.kind, DrawKind::Fill);
     EXPECT_EQ(f.x, 1.5f);
     EXPECT_EQ(f.height, 40.0f);
     EXPECT_EQ(f.color, 0x80FF002Cu); // colours keep their low 8 bits
@@ -30,7 +30,7 @@ TEST(DrawLineTest, FillAndImageLinesReadTheirFields)
     ASSERT_TRUE(std::holds_alternative<ImageRecord>(image));
     const ImageRecord& i = std::get<ImageRecord>(image);
     EXPECT_EQ(i.texture, "sheets/a|b.png"); // the rest of the line
-    EXPECT_TRUE(i.draw.isImage);
+    EXPECT_EQ(i.draw.kind, DrawKind::Image);
     EXPECT_EQ(i.draw.layer, 2);
     EXPECT_EQ(i.draw.space, DrawSpace::World);
     EXPECT_EQ(i.draw.color, 0x40FF8000u);
@@ -91,7 +91,7 @@ TEST(DrawLineTest, OnceAgreedEveryDrawKeepsItsPlace)
     ASSERT_EQ(snapshot.draws.size(), 4u);
 
     const DrawCommand& sprite = snapshot.draws[0];
-    EXPECT_TRUE(sprite.isImage);
+    EXPECT_EQ(sprite.kind, DrawKind::Image);
     EXPECT_EQ(sprite.layer, 0);
     EXPECT_EQ(sprite.color, 0xFFFFFFFFu);
     EXPECT_EQ(sprite.fallback, (Color3{5, 6, 7}));
@@ -100,7 +100,7 @@ TEST(DrawLineTest, OnceAgreedEveryDrawKeepsItsPlace)
     EXPECT_FALSE(sprite.flipY);
     EXPECT_EQ(snapshot.draws[1].layer, 1);
     const DrawCommand& rect = snapshot.draws[2];
-    EXPECT_FALSE(rect.isImage);
+    EXPECT_EQ(rect.kind, DrawKind::Fill);
     EXPECT_EQ(rect.space, DrawSpace::World);
     EXPECT_EQ(rect.color, 0xFF0A141Eu);
     EXPECT_EQ(snapshot.draws[3].texturePath, temporary.Path() / "a.png");

@@ -24,6 +24,7 @@ TEST(ProtocolExtensionsTest, ListsAreReadLeniently)
         {",,draw,,", {Draw}, "draw"},
         {"Draw,draw2, draw,draw ,bogus", {}, ""},
         {"input,input", {Input}, "input"},
+        {"text,quit,draw,input,gamepad", {Input, Gamepad, Draw, Quit, Text}, "input,gamepad,draw,quit,text"},
     };
     for (const Case& c : cases)
     {

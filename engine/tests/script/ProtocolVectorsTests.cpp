@@ -95,7 +95,8 @@ bool IsAudioKind(const std::string& kind)
 // Lines of protocol version 2 that the script host writes.
 bool IsVersion2HostKind(const std::string& kind)
 {
-    return kind == "FILL" || kind == "IMAGE" || kind == "QUIT" || kind == "EXTENSIONS" || IsAudioKind(kind);
+    return kind == "FILL" || kind == "IMAGE" || kind == "QUIT" || kind == "EXTENSIONS" ||
+           kind == "TEXT_DRAW" || IsAudioKind(kind);
 }
 
 std::uint32_t Argb(const std::vector<std::string>& v, std::size_t first)
@@ -116,6 +117,43 @@ void ExpectPlacedBox(const DrawCommand& draw, const std::vector<std::string>& v)
     EXPECT_EQ(draw.width, F(v[4]));
     EXPECT_EQ(draw.height, F(v[5]));
     EXPECT_EQ(draw.color, Argb(v, 6));
+}
+
+// The game's text of a TEXT_DRAW vector: the values from the 14th on, with
+// <LF> a line break and <CR> a carriage return (which the script host drops).
+std::string GameText(const std::vector<std::string>& v)
+{
+    std::string text;
+    for (std::size_t i = 13; i < v.size(); ++i)
+    {
+        text += (i > 13 ? " " : "") + v[i];
+    }
+    for (std::size_t at; (at = text.find("<CR>")) != std::string::npos;)
+    {
+        text.erase(at, 4);
+    }
+    for (std::size_t at; (at = text.find("<LF>")) != std::string::npos;)
+    {
+        text.replace(at, 4, "\n");
+    }
+    return text;
+}
+
+void ExpectText(const DrawCommand& draw, const std::vector<std::string>& v,
+                const std::filesystem::path& project)
+{
+    EXPECT_EQ(draw.kind, DrawKind::Text);
+    EXPECT_EQ(draw.layer, I(v[0]));
+    EXPECT_EQ(draw.space, I(v[1]) == 0 ? DrawSpace::World : DrawSpace::Screen);
+    EXPECT_EQ(draw.x, F(v[2]));
+    EXPECT_EQ(draw.y, F(v[3]));
+    EXPECT_EQ(draw.textSize, F(v[4]));
+    EXPECT_EQ(draw.color, Argb(v, 5));
+    EXPECT_EQ(draw.align, static_cast<TextAlign>(I(v[9])));
+    EXPECT_EQ(draw.wrapWidth, F(v[10]));
+    EXPECT_EQ(draw.pixelMode, I(v[11]) == 1);
+    EXPECT_EQ(draw.fontPath, v[12] == "-" ? std::filesystem::path() : (project / v[12]).lexically_normal());
+    EXPECT_EQ(draw.text, GameText(v));
 }
 
 TEST(ProtocolVectors, EveryVersion2LineMeansItsValues)
@@ -142,8 +180,9 @@ TEST(ProtocolVectors, EveryVersion2LineMeansItsValues)
         }
         ScriptBridge bridge;
         bridge.SetProjectDirectory(project.Path());
-        bridge.SetSupportedExtensions({ProtocolExtension::Draw, ProtocolExtension::Quit});
-        bridge.HandleLine("EXTENSIONS|draw,quit");
+        bridge.SetSupportedExtensions(
+            {ProtocolExtension::Draw, ProtocolExtension::Quit, ProtocolExtension::Text});
+        bridge.HandleLine("EXTENSIONS|draw,quit,text");
         bridge.HandleLine("READY");
         bridge.HandleLine(vector.line);
         const std::vector<DrawCommand>& draws = bridge.GetSnapshot().draws;
@@ -154,8 +193,13 @@ TEST(ProtocolVectors, EveryVersion2LineMeansItsValues)
         }
         ASSERT_EQ(draws.size(), 1u);
         const DrawCommand& draw = draws[0];
+        if (vector.kind == "TEXT_DRAW")
+        {
+            ExpectText(draw, v, project.Path());
+            continue;
+        }
         ExpectPlacedBox(draw, v);
-        EXPECT_EQ(draw.isImage, vector.kind == "IMAGE");
+        EXPECT_EQ(draw.kind, vector.kind == "IMAGE" ? DrawKind::Image : DrawKind::Fill);
         if (vector.kind == "IMAGE")
         {
             EXPECT_EQ(draw.fallback,

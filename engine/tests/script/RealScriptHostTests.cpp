@@ -67,7 +67,7 @@ TEST(RealScriptHost, BasicGameAnswersSixtyFramesAndShutsDownWithinTheGrace)
         bool screenDraws = false;
         for (const DrawCommand& draw : bridge.GetSnapshot().draws)
         {
-            playerDrawn = playerDrawn || (draw.isImage && draw.texturePath == player);
+            playerDrawn = playerDrawn || (draw.kind == DrawKind::Image && draw.texturePath == player);
             EXPECT_FALSE(draw.texturePath == player && draw.flipX); // facing right
             screenDraws = screenDraws || draw.space == DrawSpace::Screen;
         }

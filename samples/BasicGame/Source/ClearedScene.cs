@@ -41,5 +41,7 @@ public sealed class ClearedScene : Scene
                             size, size, Color.Yellow.Lerp(Color.White, 0.5f + 0.5f * MathF.Sin(time * 4 + i)));
         }
         screen.DrawSprite("assets/coin.png", view.CenterX - 48, view.CenterY - 48, 96, 96, rotation: time * 90f, layer: 1);
+        ScoreBar.DrawTitle(screen, "Level cleared!", view.CenterX, view.CenterY + 150, 40, TextAlign.Center);
+        ScoreBar.DrawTitle(screen, "Enter, Space or A to play again", view.CenterX, view.CenterY + 200, 20, TextAlign.Center);
     }
 }

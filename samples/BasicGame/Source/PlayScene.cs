@@ -88,7 +88,7 @@ public sealed class PlayScene : Scene
         }
         DrawCoins(canvas);
         player.Draw(canvas);
-        ScoreBar.Draw(canvas, collected, coins.Count);
+        ScoreBar.Draw(canvas, collected, coins.Count, Input.WindowWidth);
     }
 
     private void DrawCoins(Canvas canvas)

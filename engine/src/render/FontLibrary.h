@@ -1,0 +1,48 @@
+#pragma once
+
+#include "render/FontFace.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Marrowvane
+{
+
+// The fonts text is drawn with: the built-in font, which the engine carries
+// inside itself (DejaVu Sans, engine/fonts/), and the game's own TrueType and
+// OpenType files, each opened once. A game's font is untrusted input: a file
+// that cannot be read, or fails FontMetrics' checks or FreeType, is reported
+// with one warning naming it, and the built-in font stands in for it.
+class FontLibrary
+{
+public:
+    static constexpr std::string_view kBuiltInFontName = "DejaVu Sans";
+
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    const FontFace& BuiltIn() const { return *builtIn; }
+    // The face of a font file (already resolved); an empty path is the
+    // built-in font.
+    const FontFace& Get(const std::filesystem::path& path);
+
+private:
+    const FontFace& Open(const std::filesystem::path& path);
+
+    FT_LibraryRec_* library = nullptr;
+    std::unique_ptr<FontFace> builtIn;
+    std::vector<std::unique_ptr<FontFace>> faces;
+    // Resolved path (UTF-8) to its face, or to the built-in one.
+    std::unordered_map<std::string, const FontFace*> byPath;
+};
+
+// The built-in font's bytes, embedded at build time (engine/cmake/EmbedFile.cmake).
+std::span<const std::uint8_t> BuiltInFontBytes();
+
+} // namespace Marrowvane

@@ -8,7 +8,7 @@ MARROWVANE_PACKAGES=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libpixman-1-dev libfreetype-dev
-  libvorbis-dev vorbis-tools
+  libvorbis-dev vorbis-tools libmpg123-dev
   clang-14 libclang-rt-14-dev
   xvfb xdotool libx11-dev
 )

@@ -1,6 +1,7 @@
 // Every sound decoder on arbitrary bytes: the sniffing of the first bytes,
 // WavStream's chunk walk and sample conversion, libvorbisfile through
-// VorbisStream, the whole decode with its length limit, and a rewind and a
+// VorbisStream, libmpg123 through Mp3Stream (seeds with and without an ID3v2
+// tag), the whole decode with its length limit, and a rewind and a
 // short stretch of streamed, resampled music. The bytes are given to the
 // decoders as a FILE, as a sound file on disk is.
 #include "audio/AudioFormat.h"

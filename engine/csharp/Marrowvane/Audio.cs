@@ -4,8 +4,8 @@ namespace Marrowvane;
 
 /// <summary>
 /// Sound effects and music, mixed by the engine at 48 kHz stereo. Paths are relative to
-/// the project directory, like textures; WAV (8, 16, 24-bit integer or 32-bit float) and
-/// Ogg Vorbis files play. A sound effect is loaded once, on its first play, and kept; the
+/// the project directory, like textures; WAV (8, 16, 24-bit integer or 32-bit float),
+/// Ogg Vorbis and MP3 files play. A sound effect is loaded once, on its first play, and kept; the
 /// music is streamed from its file. A file that cannot be played gives one warning on the
 /// engine's console and silence. Call from the game's own thread, from Start on.
 /// </summary>

@@ -1,9 +1,11 @@
 #include "audio/SoundStream.h"
 
+#include "audio/Mp3Stream.h"
 #include "audio/VorbisStream.h"
 #include "audio/WavStream.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace Marrowvane
@@ -11,7 +13,7 @@ namespace Marrowvane
 
 SoundStreamResult OpenSoundStream(FilePointer file)
 {
-    std::array<char, 4> magic{};
+    std::array<std::uint8_t, 4> magic{};
     if (std::fread(magic.data(), 1, magic.size(), file.get()) != magic.size() ||
         std::fseek(file.get(), 0, SEEK_SET) != 0)
     {
@@ -25,7 +27,11 @@ SoundStreamResult OpenSoundStream(FilePointer file)
     {
         return VorbisStream::Open(std::move(file));
     }
-    return {nullptr, "not a WAV or Ogg Vorbis file"};
+    if (Mp3Stream::LooksLikeMp3(magic.data(), magic.size()))
+    {
+        return Mp3Stream::Open(std::move(file));
+    }
+    return {nullptr, "not a WAV, Ogg Vorbis or MP3 file"};
 }
 
 SoundStreamResult OpenSoundFile(const std::filesystem::path& path)

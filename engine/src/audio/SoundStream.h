@@ -15,8 +15,8 @@ struct FileCloser
 };
 using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
 
-// A sound file read front to back in pieces: WAV (WavStream) or Ogg Vorbis
-// (VorbisStream). Music plays from one; sound effects are decoded whole from
+// A sound file read front to back in pieces: WAV (WavStream), Ogg Vorbis
+// (VorbisStream) or MP3 (Mp3Stream). Music plays from one; sound effects are decoded whole from
 // one into a SoundBuffer.
 class SoundStream
 {
@@ -45,8 +45,9 @@ struct SoundStreamResult
     std::string error; // why there is no stream, for a warning line
 };
 
-// Opens a WAV ("RIFF") or Ogg ("OggS") file by its first bytes; the stream
-// owns file from then on. Reads only the headers.
+// Opens a WAV ("RIFF"), Ogg ("OggS") or MP3 (an ID3v2 tag or an MPEG audio
+// frame header) file by its first bytes; the stream owns file from then on.
+// Reads only the headers (of an MP3, up to its first frame).
 SoundStreamResult OpenSoundStream(FilePointer file);
 
 // The same for a file on disk.

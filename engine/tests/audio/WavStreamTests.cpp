@@ -109,7 +109,7 @@ TEST(WavStream, BadFilesAreRefusedWithTheReason)
         const char* reason;
     } cases[] = {
         {"empty", "", "too short"},
-        {"not a sound", "GIF89a....", "not a WAV or Ogg Vorbis"},
+        {"not a sound", "GIF89a....", "not a WAV, Ogg Vorbis or MP3"},
         {"RIFF but not WAVE", "RIFF\x04\0\0\0AVI ", "no RIFF WAVE header"},
         {"no format chunk", Riff(Chunk("data", "ab")), "before the format chunk"},
         {"no data chunk", Riff(fmt), "no data chunk"},

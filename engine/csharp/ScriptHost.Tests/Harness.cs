@@ -19,6 +19,15 @@ internal static class Harness
     public static string SourceDirectory =>
         Path.GetFullPath(Path.Combine(AppContext.BaseDirectory, "../../../../../.."));
 
+    // The cases of a shared vector file in engine/csharp (read by the engine's
+    // tests too): one a line, three fields separated by tabs; '#' lines and
+    // empty ones are skipped.
+    public static IEnumerable<object[]> VectorCases(string fileName) =>
+        File.ReadLines(Path.Combine(SourceDirectory, "engine/csharp", fileName))
+            .Where(l => l.Length > 0 && !l.StartsWith('#'))
+            .Select(l => l.Split('\t'))
+            .Select(f => new object[] { f[0], f[1], f[2] });
+
     public static (GameRunner Runner, Func<List<string>> TakeLines) Runner(
         Game game, string startScene = "", float fixedDt = 1f / 60f, ProtocolExtensions agreed = ProtocolExtensions.None)
     {

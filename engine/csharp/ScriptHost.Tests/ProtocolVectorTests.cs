@@ -15,10 +15,7 @@ namespace Marrowvane.Tests;
 public class ProtocolVectorTests
 {
     public static IEnumerable<object[]> Cases() =>
-        File.ReadLines(Path.Combine(Harness.SourceDirectory, "engine/csharp/protocol-vectors.txt"))
-            .Where(l => l.Length > 0 && !l.StartsWith('#'))
-            .Select(l => l.Split('\t'))
-            .Select(f => new object[] { f[0], f[1], f[2] });
+        Harness.VectorCases("protocol-vectors.txt");
 
     private static float F(string text) => float.Parse(text, NumberStyles.Float, CultureInfo.InvariantCulture);
     private static int I(string text) => int.Parse(text, CultureInfo.InvariantCulture);

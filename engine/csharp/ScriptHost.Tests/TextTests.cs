@@ -12,10 +12,7 @@ namespace Marrowvane.Tests;
 public class TextTests
 {
     public static IEnumerable<object[]> Vectors() =>
-        File.ReadLines(Path.Combine(Harness.SourceDirectory, "engine/csharp/text-vectors.txt"))
-            .Where(l => l.Length > 0 && !l.StartsWith('#'))
-            .Select(l => l.Split('\t'))
-            .Select(f => new object[] { f[0], f[1], f[2] });
+        Harness.VectorCases("text-vectors.txt");
 
     [Theory]
     [MemberData(nameof(Vectors))]

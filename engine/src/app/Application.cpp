@@ -12,12 +12,21 @@
 namespace Marrowvane
 {
 
-Application::Application(RunOptions options) : options(std::move(options)) {}
+Application::Application(RunOptions runOptions)
+    : options(std::move(runOptions)), screenshots(options.screenshotsAt)
+{
+}
 
 std::int32_t Application::Run(const std::filesystem::path& projectPath)
 {
     ProjectConfig config;
     if (!LoadProjectConfig(projectPath, config))
+    {
+        return 1;
+    }
+    // A bad recording stops the run before anything opens.
+    if ((options.replay && !replay.Open(*options.replay)) ||
+        (options.inputRecording && !recorder.Open(*options.inputRecording)))
     {
         return 1;
     }
@@ -80,6 +89,12 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
     std::int64_t framesRun = 0;
     while (window.PumpMessages())
     {
+        // A replay puts the recorded input over what the devices did; its
+        // end ends the run as a close would.
+        if (replay.IsOpen() && !replay.NextFrame())
+        {
+            break;
+        }
         if (!RunFrame(config))
         {
             // A counted run tests the game: a script host that can no longer
@@ -89,6 +104,7 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
             break;
         }
         ++framesRun;
+        screenshots.AfterFrame(framesRun, renderer);
         // The game's QUIT: the frame was drawn, now it ends as if closed.
         if (scriptRuntime.GetBridge().IsQuitRequested() || (options.frames && framesRun >= *options.frames))
         {
@@ -96,7 +112,10 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
         }
     }
     scriptRuntime.Shutdown();
-    if (!audio.Close())
+    const bool audioClosed = audio.Close();
+    const bool inputRecorded = recorder.Close();
+    const bool screenshotsTaken = screenshots.Finish(framesRun);
+    if (!audioClosed || !inputRecorded || !screenshotsTaken)
     {
         exitCode = 1;
     }
@@ -130,10 +149,11 @@ bool Application::RunFrame(const ProjectConfig& config)
     {
         dt = *options.fixedDeltaTime;
     }
-    dt = ClampDeltaTime(dt, config.maxDeltaTime);
+    dt = replay.IsOpen() ? replay.TimeStep() : ClampDeltaTime(dt, config.maxDeltaTime);
+    recorder.RecordFrame(dt);
 
     scriptRuntime.Update(dt);
-    if (options.frames && !scriptRuntime.GetBridge().CanAnswer())
+    if (IsCountedRun() && !scriptRuntime.GetBridge().CanAnswer())
     {
         return false;
     }

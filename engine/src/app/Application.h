@@ -3,8 +3,11 @@
 #include "app/AudioOutput.h"
 #include "app/FrameClock.h"
 #include "app/FrameLimiter.h"
+#include "app/InputRecorder.h"
+#include "app/InputReplay.h"
 #include "app/ProjectConfig.h"
 #include "app/RunOptions.h"
+#include "app/ScreenshotSchedule.h"
 #include "platform/Window.h"
 #include "render/Renderer.h"
 #include "script/ScriptRuntime.h"
@@ -26,14 +29,19 @@ public:
 
     // 0 after the window was closed (or the --frames count was reached);
     // 1 after a start-up failure (a close request during start-up too), a
-    // lost display, a screenshot that could not be written, or, in a run with
-    // --frames, a script host that can no longer answer.
+    // lost display, a screenshot that could not be written (or whose frame
+    // never came), a bad replay file, an input recording that could not be
+    // written, or, in a run with --frames or --replay, a script host that can
+    // no longer answer.
     std::int32_t Run(const std::filesystem::path& projectPath);
 
 private:
-    // One frame; false, before drawing, when a run with --frames must end
-    // because the script host can no longer answer.
+    // One frame; false, before drawing, when a run with --frames or
+    // --replay must end because the script host can no longer answer.
     bool RunFrame(const ProjectConfig& config);
+    // The run is a test of the game: it ends on its own, and fails when the
+    // script host can no longer answer.
+    bool IsCountedRun() const { return options.frames.has_value() || replay.IsOpen(); }
 
     // Declared in construction order; destroyed in reverse, so the script
     // host stops first and the window goes last.
@@ -45,6 +53,10 @@ private:
     AudioOutput audio;
     ScriptRuntime scriptRuntime;
     RunOptions options;
+    // --record, --replay and --screenshot-at.
+    InputRecorder recorder;
+    InputReplay replay;
+    ScreenshotSchedule screenshots;
 };
 
 } // namespace Marrowvane

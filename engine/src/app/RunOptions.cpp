@@ -17,6 +17,9 @@ constexpr std::string_view framesPrefix = "--frames=";
 constexpr std::string_view screenshotPrefix = "--screenshot=";
 constexpr std::string_view fixedDtPrefix = "--fixed-dt=";
 constexpr std::string_view recordAudioPrefix = "--record-audio=";
+constexpr std::string_view screenshotAtPrefix = "--screenshot-at=";
+constexpr std::string_view recordPrefix = "--record=";
+constexpr std::string_view replayPrefix = "--replay=";
 
 // The options that take a value after "=", with the value's name in the usage.
 struct ValueOption
@@ -24,11 +27,14 @@ struct ValueOption
     std::string_view name;
     std::string_view valueName;
 };
-constexpr std::array<ValueOption, 4> valueOptions{{
+constexpr std::array<ValueOption, 7> valueOptions{{
     {"--frames", "N"},
     {"--screenshot", "PATH"},
     {"--fixed-dt", "SECONDS"},
     {"--record-audio", "PATH"},
+    {"--screenshot-at", "FRAME:PATH"},
+    {"--record", "PATH"},
+    {"--replay", "PATH"},
 }};
 
 // A largest accepted time step: anything longer is surely a typo, and
@@ -55,6 +61,20 @@ std::string BlankInsteadOfEquals(const ValueOption& option, int next, int argc, 
         warning += " (\"" + value + "\" is read as the project directory)";
     }
     return warning;
+}
+
+// "FRAME:PATH" of --screenshot-at: a frame of 1 or more, a colon, a path
+// (which may hold colons of its own).
+bool ParseFrameScreenshot(std::string_view value, FrameScreenshot& shot)
+{
+    const std::size_t colon = value.find(':');
+    if (colon == std::string_view::npos || colon + 1 == value.size() ||
+        !ParseWhole(value.substr(0, colon), shot.frame) || shot.frame < 1)
+    {
+        return false;
+    }
+    shot.path = std::filesystem::path(std::string(value.substr(colon + 1)));
+    return true;
 }
 
 std::string Unknown(std::string_view argument)
@@ -141,10 +161,44 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
             }
             options.recording = std::filesystem::path(std::string(path));
         }
+        else if (argument.starts_with(screenshotAtPrefix))
+        {
+            FrameScreenshot shot;
+            if (!ParseFrameScreenshot(argument.substr(screenshotAtPrefix.size()), shot))
+            {
+                result.error = "--screenshot-at needs a frame of 1 or more and a file path, as in "
+                               "--screenshot-at=120:shot.png: " +
+                               std::string(argument);
+                return result;
+            }
+            options.screenshotsAt.push_back(shot);
+        }
+        else if (argument.starts_with(recordPrefix) || argument.starts_with(replayPrefix))
+        {
+            const bool record = argument.starts_with(recordPrefix);
+            const std::string_view path = argument.substr(record ? recordPrefix.size() : replayPrefix.size());
+            if (path.empty())
+            {
+                result.error = std::string(record ? "--record" : "--replay") +
+                               " needs a file path: " + std::string(argument);
+                return result;
+            }
+            (record ? options.inputRecording : options.replay) = std::filesystem::path(std::string(path));
+        }
         else if (argument.starts_with("--"))
         {
             result.warnings.push_back(Unknown(argument));
         }
+    }
+    if (options.replay && options.inputRecording && *options.replay == *options.inputRecording)
+    {
+        result.error = "--record and --replay name the same file: " + options.replay->string();
+        return result;
+    }
+    if (options.replay && options.fixedDeltaTime)
+    {
+        result.warnings.push_back("--fixed-dt is ignored with --replay: the time steps come from the recording");
+        options.fixedDeltaTime.reset();
     }
     return result;
 }
@@ -163,12 +217,19 @@ std::string Usage()
            "  --screenshot=PATH     write the last presented frame to PATH as a PNG\n"
            "  --fixed-dt=SECONDS    use this time step for every frame instead of the measured one\n"
            "  --record-audio=PATH   write the mixed sound to PATH as a WAV file (48 kHz stereo)\n"
+           "  --screenshot-at=FRAME:PATH\n"
+           "                        write frame FRAME (1 is the first) to PATH as a PNG; may be\n"
+           "                        given several times\n"
+           "  --record=PATH         write every frame's time step and input to PATH\n"
+           "  --replay=PATH         play a recording back instead of the keyboard, mouse and pads;\n"
+           "                        the run ends with it (exit code 0)\n"
            "  --help                print this text\n"
            "\n"
            "Exit codes:\n"
            "  0  the window was closed, the game quit, or the --frames count was reached\n"
            "  1  a bad option value, a start-up failure, a lost display, a screenshot that\n"
-           "     could not be written, or a script host that ended during a --frames run\n"
+           "     could not be written (or whose frame never came), a bad replay file, or a\n"
+           "     script host that ended during a --frames or --replay run\n"
            "\n"
            "project.json keys (default in brackets):\n"
            "  mainClass           the game's main class, namespace included (required)\n"

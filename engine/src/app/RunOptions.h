@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FrameScreenshot.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -18,6 +20,9 @@ struct RunOptions
     std::optional<std::filesystem::path> screenshot; // --screenshot=PATH: PNG of the last frame
     std::optional<float> fixedDeltaTime;             // --fixed-dt=SECONDS: every frame's time step
     std::optional<std::filesystem::path> recording;  // --record-audio=PATH: the mixed sound as a WAV file
+    std::vector<FrameScreenshot> screenshotsAt;      // --screenshot-at=FRAME:PATH, any number of times
+    std::optional<std::filesystem::path> inputRecording; // --record=PATH: every frame's time step and input
+    std::optional<std::filesystem::path> replay;         // --replay=PATH: input and time steps from a recording
     bool help = false;                               // --help
 };
 

@@ -7,8 +7,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <optional>
+#include <cstdint>
+#include <string>
 #include <system_error>
+#include <type_traits>
 
 namespace Marrowvane
 {
@@ -56,6 +58,7 @@ constexpr std::array<LineForm, 17> kForms{{
     {ProtocolTag::kPadRemoved, InputEventKind::PadRemoved, Shape::PadId, "PAD_REMOVED|id"},
     {ProtocolTag::kPadDown, InputEventKind::PadDown, Shape::PadButton, "PAD_DOWN|id|button (button 0 to 14)"},
     {ProtocolTag::kPadUp, InputEventKind::PadUp, Shape::PadButton, "PAD_UP|id|button (button 0 to 14)"},
+    // Not an event: the kind is unused.
     {ProtocolTag::kPad, InputEventKind::PadDown, Shape::PadAxes, "PAD|id|lx|ly|rx|ry|lt|rt"},
 }};
 
@@ -154,7 +157,7 @@ std::string Usage(const LineForm& form, std::string_view line)
 bool ReadEvent(const LineForm& form, std::string_view fields, InputEvents& events)
 {
     std::array<std::int32_t, 3> whole{};
-    std::array<float, 6> real{};
+    std::array<float, 2> real{};
     switch (form.shape)
     {
     case Shape::Bare:
@@ -222,18 +225,18 @@ std::string ReadPadEvent(const LineForm& form, std::string_view line, std::strin
     {
         if (connected)
         {
-            return ("pad " + std::to_string(pad) + " is added a second time");
+            return "pad " + std::to_string(pad) + " is added a second time";
         }
         if (events.Pads().size() >= ReplayFormat::kMaxPads)
         {
-            return ("more than " + std::to_string(ReplayFormat::kMaxPads) + " pads connected at once");
+            return "more than " + std::to_string(ReplayFormat::kMaxPads) + " pads connected at once";
         }
         events.AddPad(pad, after);
         return {};
     }
     if (!connected)
     {
-        return ("pad " + std::to_string(pad) + " is not connected (no PAD_ADDED before)");
+        return "pad " + std::to_string(pad) + " is not connected (no PAD_ADDED before)";
     }
     switch (form.shape)
     {

@@ -149,6 +149,8 @@ bool Application::RunFrame(const ProjectConfig& config)
     {
         dt = *options.fixedDeltaTime;
     }
+    // A recorded step was clamped when it was recorded; clamped again by a
+    // changed maxDeltaTime it would change the game's time.
     dt = replay.IsOpen() ? replay.TimeStep() : ClampDeltaTime(dt, config.maxDeltaTime);
     recorder.RecordFrame(dt);
 

@@ -27,7 +27,8 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // 0 after the window was closed (or the --frames count was reached);
+    // 0 after the window was closed (or the --frames count was reached, or
+    // the --replay recording ended);
     // 1 after a start-up failure (a close request during start-up too), a
     // lost display, a screenshot that could not be written (or whose frame
     // never came), a bad replay file, an input recording that could not be

@@ -46,7 +46,8 @@ TEST(ReplayBasicGame, ASessionRecordedInAWindowReplaysHeadlessToTheSamePicture)
     play.arguments = {"--record=" + recording.string(), "--screenshot=" + recorded.string()};
     play.environment["SDL_VIDEODRIVER"] = std::nullopt;
     play.environment["DISPLAY"] = server.Display();
-    play.terminateAfter = 2500ms;
+    // Late enough that the game runs when the keys come, even on a loaded machine.
+    play.terminateAfter = 4000ms;
     const std::string command = "DISPLAY=" + server.Display() +
                                 " xdotool search --sync --name '^Marrowvane - BasicGame$' windowfocus --sync %1"
                                 " mousemove --window %1 400 300 keydown Down sleep 0.5 keyup Down"

@@ -12,7 +12,10 @@
 namespace Marrowvane
 {
 
-Application::Application(RunOptions options) : options(std::move(options)) {}
+Application::Application(RunOptions options)
+    : options(std::move(options)), developerLoop(this->options.Watching(), this->options.frames.has_value())
+{
+}
 
 std::int32_t Application::Run(const std::filesystem::path& projectPath)
 {
@@ -73,6 +76,7 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
     {
         return 1;
     }
+    developerLoop.Watch(scriptConfig.gameAssemblyPath);
     clock.Reset();
     LogInfo("Running project: " + config.name);
 
@@ -80,6 +84,10 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
     std::int64_t framesRun = 0;
     while (window.PumpMessages())
     {
+        if (!developerLoop.BeforeFrame(scriptRuntime))
+        {
+            break; // Esc on the error screen: as if the window was closed
+        }
         if (!RunFrame(config))
         {
             // A counted run tests the game: a script host that can no longer
@@ -140,13 +148,23 @@ bool Application::RunFrame(const ProjectConfig& config)
     audio.RunFrame(scriptRuntime.TakeAudioCommands(), dt);
     const FrameSnapshot& snapshot = scriptRuntime.GetFrame();
 
-    renderer.BeginFrame(config.backgroundColor);
-    renderer.SetCamera(snapshot.camera);
-    renderer.DrawRects(snapshot.rects);
-    renderer.DrawSprites(snapshot.sprites);
-    renderer.DrawCommands(snapshot.draws);
-    renderer.DrawDebugRects(snapshot.debugRects);
+    developerLoop.AfterExchange(scriptRuntime);
+
+    // A script host that stopped drew nothing new: the error screen goes
+    // over the last frame.
+    if (developerLoop.DrawsGame())
+    {
+        renderer.BeginFrame(config.backgroundColor);
+        renderer.SetCamera(snapshot.camera);
+        renderer.DrawRects(snapshot.rects);
+        renderer.DrawSprites(snapshot.sprites);
+        renderer.DrawCommands(snapshot.draws);
+        renderer.DrawDebugRects(snapshot.debugRects);
+    }
+    const Window::Size client = window.GetClientSize();
+    developerLoop.Draw(renderer, client.width, client.height);
     renderer.Present();
+    developerLoop.AfterPresent();
 
     limiter.LimitFrame(frameStart, config.targetFps, config.enableFrameLimiter, pacer);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AudioOutput.h"
+#include "app/DeveloperLoop.h"
 #include "app/FrameClock.h"
 #include "app/FrameLimiter.h"
 #include "app/ProjectConfig.h"
@@ -45,6 +46,7 @@ private:
     AudioOutput audio;
     ScriptRuntime scriptRuntime;
     RunOptions options;
+    DeveloperLoop developerLoop;
 };
 
 } // namespace Marrowvane

@@ -94,6 +94,10 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
         {
             options.headless = true;
         }
+        else if (argument == "--watch" || argument == "--no-watch")
+        {
+            options.watch = argument == "--watch";
+        }
         else if (argument == "--help")
         {
             options.help = true;
@@ -163,6 +167,9 @@ std::string Usage()
            "  --screenshot=PATH     write the last presented frame to PATH as a PNG\n"
            "  --fixed-dt=SECONDS    use this time step for every frame instead of the measured one\n"
            "  --record-audio=PATH   write the mixed sound to PATH as a WAV file (48 kHz stereo)\n"
+           "  --watch               reload the game's code and assets when they change on disk\n"
+           "                        (the default in a window; headless runs need it)\n"
+           "  --no-watch            do not watch for changes\n"
            "  --help                print this text\n"
            "\n"
            "Exit codes:\n"

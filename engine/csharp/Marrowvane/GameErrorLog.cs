@@ -59,11 +59,7 @@ internal sealed class GameErrorLog
     {
         if (frameError != null && errorsAgreed)
         {
-            writer.Begin(Protocol.GameError);
-            writer.Field(frameError.Count);
-            writer.Field(frameError.Place.Replace('|', '/').AsSpan());
-            writer.Field(ErrorReport.OneLine(frameError.Summary).AsSpan());
-            writer.EndLine();
+            WriteGameError(writer, frameError.Count, frameError.Place, frameError.Summary);
         }
         frameError = null;
         foreach (Kind kind in kinds.Values)
@@ -73,6 +69,16 @@ internal sealed class GameErrorLog
                 LogRepeats(writer, kind);
             }
         }
+    }
+
+    // GAME_ERROR|count|place|message: the place without '|', the message on one line.
+    public static void WriteGameError(LineWriter writer, int count, string place, string message)
+    {
+        writer.Begin(Protocol.GameError);
+        writer.Field(count);
+        writer.Field(place.Replace('|', '/').AsSpan());
+        writer.Field(ErrorReport.OneLine(message).AsSpan());
+        writer.EndLine();
     }
 
     // Logs every count not logged yet and forgets the errors (a reload or the end).

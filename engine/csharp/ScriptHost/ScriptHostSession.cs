@@ -143,13 +143,18 @@ internal static class ScriptHostSession
             writer.Word(Protocol.Reloaded);
             return;
         }
-        writer.Begin(Protocol.ReloadFailed);
-        writer.Field(ErrorReport.OneLine(outcome.Message).AsSpan());
-        writer.EndLine();
+        WriteReloadFailed(writer, outcome.Message);
         if (outcome.GameException != null)
         {
             Logger.WriteLines(writer, LogLevel.Error, ErrorReport.GameStack(outcome.GameException));
         }
+    }
+
+    public static void WriteReloadFailed(LineWriter writer, string message)
+    {
+        writer.Begin(Protocol.ReloadFailed);
+        writer.Field(ErrorReport.OneLine(message).AsSpan());
+        writer.EndLine();
     }
 
     private static void Answer(LineWriter writer, Logger hostLog, ReadOnlySpan<byte> word)

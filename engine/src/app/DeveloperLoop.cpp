@@ -56,8 +56,7 @@ bool DeveloperLoop::BeforeFrame(ScriptRuntime& runtime)
     {
         return true;
     }
-    changeAge = watch.AgeOfSettled();
-    settledAt = Clock::now();
+    changeSeenAt = watch.ChangeSeenAt();
     if (!runtime.GetBridge().CanAnswer())
     {
         Restart(runtime);
@@ -144,12 +143,12 @@ void DeveloperLoop::AfterPresent()
         return;
     }
     reloadDrawn = false;
-    const auto total = changeAge + (Clock::now() - settledAt);
+    const auto total = Clock::now() - changeSeenAt;
     const double milliseconds = std::chrono::duration<double, std::milli>(total).count();
     char figure[32];
     std::snprintf(figure, sizeof figure, "%.0f", milliseconds);
     LogInfo(std::string("Reloaded the game's code: ") + figure +
-            " ms from the new assembly's last write to the first frame drawn by it.");
+            " ms from the new assembly on disk to the first frame drawn by it.");
 }
 
 } // namespace Marrowvane

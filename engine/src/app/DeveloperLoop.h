@@ -20,7 +20,8 @@ class ScriptRuntime;
 // build of it has settled, the script host is asked to reload it (RELOAD,
 // extension "reload"), or, when the host has stopped, started again with it.
 // The time from the new assembly's last write to the first frame drawn by
-// its code is logged. The error screen (ErrorScreen) shows game errors, a
+// its code is logged (from the first poll that saw the change: at most
+// FileChangeWatch::kPollInterval late). The error screen (ErrorScreen) shows game errors, a
 // failed reload and a script host that stopped or does not answer; while it
 // is shown, F5 restarts the script host (the game starts afresh) and Esc ends
 // the run. In a run with --frames a script host that stops still ends the
@@ -60,10 +61,8 @@ private:
     bool counted;
     FileChangeWatch watch;
     ErrorScreen screen;
-    // The settled change being reloaded: how old the file was when it
-    // settled, and when that was.
-    std::chrono::nanoseconds changeAge{0};
-    Clock::time_point settledAt{};
+    // When the change being reloaded was first seen.
+    Clock::time_point changeSeenAt{};
     bool reloadRequested = false;
     bool reloadDrawn = false; // the first frame of new code is being drawn
     bool cannotReloadReported = false;

@@ -47,6 +47,10 @@ bool FileChangeWatch::Poll(std::chrono::steady_clock::time_point now)
     }
     if (!changing || stamp != candidate)
     {
+        if (!changing)
+        {
+            seenAt = now;
+        }
         candidate = stamp;
         changing = true;
         return false;
@@ -54,12 +58,6 @@ bool FileChangeWatch::Poll(std::chrono::steady_clock::time_point now)
     known = stamp;
     changing = false;
     return true;
-}
-
-std::chrono::nanoseconds FileChangeWatch::AgeOfSettled() const
-{
-    const auto age = std::filesystem::file_time_type::clock::now() - known.writeTime;
-    return age.count() > 0 ? std::chrono::duration_cast<std::chrono::nanoseconds>(age) : std::chrono::nanoseconds{0};
 }
 
 } // namespace Marrowvane

@@ -38,9 +38,10 @@ public:
     // true once for each change that has settled, which becomes the known
     // stamp.
     bool Poll(std::chrono::steady_clock::time_point now);
-    // How long before now the settled version was written, by its stamp
-    // (zero when the file's clock is ahead).
-    std::chrono::nanoseconds AgeOfSettled() const;
+    // When the last settled change was first seen (at most one poll
+    // interval after it happened). A build may copy a file with its old
+    // time stamp, so the stamp does not tell.
+    std::chrono::steady_clock::time_point ChangeSeenAt() const { return seenAt; }
     bool IsWatching() const { return watching; }
 
 private:
@@ -50,6 +51,7 @@ private:
     bool changing = false;
     bool watching = false;
     std::chrono::steady_clock::time_point lastPoll{};
+    std::chrono::steady_clock::time_point seenAt{};
 };
 
 } // namespace Marrowvane

@@ -118,7 +118,7 @@ TEST_F(HotReload, ARebuildSwitchesToTheNewCodeKeepingTheStateAndClearsTheErrorSc
     EXPECT_GT(std::stoi(kept[3]), 10);
     std::smatch figure;
     ASSERT_TRUE(std::regex_search(run.out, figure,
-                                  std::regex(R"(Reloaded the game's code: (\d+) ms from the new assembly)")))
+                                  std::regex(R"(Reloaded the game's code: (\d+) ms from the new assembly on disk)")))
         << run.out;
     std::printf("Reload, new assembly on disk to the first frame of its code: %s ms\n", figure[1].str().c_str());
     // The first version's error was written once, then counted.

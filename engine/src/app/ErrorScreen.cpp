@@ -1,7 +1,12 @@
 #include "app/ErrorScreen.h"
 
+#include "render/FontLibrary.h"
+#include "render/FontMetrics.h"
+#include "render/TextLayout.h"
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Marrowvane
 {
@@ -10,8 +15,6 @@ namespace
 
 constexpr float kMargin = 16.0f;
 constexpr float kEdge = 3.0f;
-// The panel's height as a share of the window's, at most.
-constexpr float kMaxPanelShare = 0.6f;
 constexpr std::uint32_t kTitleColor = 0xFFFF9A9Au;
 constexpr std::uint32_t kTextColor = 0xFFFFFFFFu;
 constexpr std::uint32_t kHintColor = 0xFFC8C8D0u;
@@ -173,27 +176,34 @@ std::vector<DrawCommand> ErrorScreen::Draws(std::int32_t width, std::int32_t hei
         return draws;
     }
     const float panelWidth = static_cast<float>(width);
-    const float wrap = std::max(panelWidth - 2.0f * kMargin, 1.0f);
-    // The message may wrap over a few lines; the others fit in one (on any
-    // window wider than the advice).
-    const float line = kTextSize * 1.25f;
-    const float messageLines = std::min(5.0f, 1.0f + std::floor(static_cast<float>(message.size()) * kTextSize *
-                                                                0.55f / wrap));
-    const float wanted = kMargin + kTitleSize * 1.5f + line * (messageLines + 3.0f) + kMargin;
-    const float panelHeight = std::min(wanted, static_cast<float>(height) * kMaxPanelShare);
-    draws.push_back(Fill(0.0f, 0.0f, panelWidth, panelHeight, kPanelColor));
-    draws.push_back(Fill(0.0f, panelHeight - kEdge, panelWidth, kEdge, kEdgeColor));
-
+    const float wrap = std::max(std::floor(panelWidth - 2.0f * kMargin), 1.0f);
+    // Each line is measured by the text rule with the built-in font, so the
+    // panel holds the wrapped text whatever the window's width.
+    static const std::optional<FontMetrics> font = [] {
+        std::string problem;
+        return FontMetrics::Read(BuiltInFontBytes(), problem);
+    }();
+    TextLayout layout;
+    draws.push_back(Fill(0.0f, 0.0f, panelWidth, 0.0f, kPanelColor));
     float y = kMargin;
-    draws.push_back(Text(lines.front(), y, kTitleSize, wrap, kTitleColor));
-    y += kTitleSize * 1.5f;
-    for (std::size_t i = 1; i < lines.size(); ++i)
+    for (std::size_t i = 0; i < lines.size(); ++i)
     {
-        const bool isMessage = i == 1 && !message.empty();
+        const bool isTitle = i == 0;
         const bool isAdvice = i + 1 == lines.size();
-        draws.push_back(Text(lines[i], y, kTextSize, wrap, isAdvice ? kHintColor : kTextColor));
-        y += line * (isMessage ? messageLines : 1.0f);
+        const float size = isTitle ? kTitleSize : kTextSize;
+        draws.push_back(Text(lines[i], y, size, wrap, isTitle ? kTitleColor : isAdvice ? kHintColor : kTextColor));
+        float lineHeight = size * 1.25f;
+        if (font)
+        {
+            layout.LayOut(lines[i], *font, *font, static_cast<std::int32_t>(size), static_cast<std::int32_t>(wrap),
+                          TextAlign::Left);
+            lineHeight = static_cast<float>(layout.Height());
+        }
+        y += lineHeight + (isTitle ? kTextSize * 0.5f : kTextSize * 0.25f);
     }
+    const float panelHeight = std::min(y + kMargin, static_cast<float>(height));
+    draws.front().height = panelHeight;
+    draws.insert(draws.begin() + 1, Fill(0.0f, panelHeight - kEdge, panelWidth, kEdge, kEdgeColor));
     return draws;
 }
 

@@ -122,15 +122,16 @@ TEST_F(HotReload, ARebuildSwitchesToTheNewCodeKeepingTheStateAndClearsTheErrorSc
         << run.out;
     std::printf("Reload, new assembly on disk to the first frame of its code: %s ms\n", figure[1].str().c_str());
     // The first version's error was written once, then counted.
-    EXPECT_EQ(run.out.find("InvalidOperationException: the first version fails"),
-              run.out.rfind("Main.Update: System.InvalidOperationException: the first version fails\n"));
-    EXPECT_NE(run.out.find("more times;"), std::string::npos) << run.out;
+    const std::string written = "Main.Update: System.InvalidOperationException: the first version fails\n";
+    EXPECT_NE(run.err.find(written), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(written), run.err.rfind(written)) << run.err;
+    EXPECT_NE(run.err.find("more times;"), std::string::npos) << run.err;
 
     // The new code drew green (the state came over), and the error screen is gone.
     const Testing::Picture picture(shot);
     ASSERT_TRUE(picture.Loaded());
-    EXPECT_EQ(picture.Count(100, 150, 60, 60, kGreen), 3600);
-    EXPECT_EQ(picture.Count(0, 0, 320, 40, kPanel), 0);
+    EXPECT_EQ(picture.Count(100, 300, 60, 60, kGreen), 3600);
+    EXPECT_EQ(picture.Count(0, 0, 480, 40, kPanel), 0);
 }
 
 TEST_F(HotReload, AFailedReloadKeepsTheOldCodeAndShowsTheError)
@@ -148,17 +149,17 @@ TEST_F(HotReload, AFailedReloadKeepsTheOldCodeAndShowsTheError)
     const Testing::EngineRun run = Testing::RunEngine(launch);
     ASSERT_TRUE(rebuilt);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("[Error] Reload failed: Main class 'ReloadGame.Main' could not be created: its "
+    EXPECT_NE(run.err.find("[Error] Reload failed: Main class 'ReloadGame.Main' could not be created: its "
                            "constructor threw System.InvalidOperationException: this build is broken"),
               std::string::npos)
-        << run.out;
+        << run.err;
 
     // The old code still draws its blue square, under the error screen's panel.
     const Testing::Picture picture(shot);
     ASSERT_TRUE(picture.Loaded());
-    EXPECT_EQ(picture.Count(100, 150, 60, 60, kBlue), 3600);
-    EXPECT_GT(picture.Count(0, 0, 320, 40, kPanel), 320 * 10);
-    EXPECT_GT(picture.Count(0, 0, 320, 100, Testing::Pixel{255, 255, 255}), 50);
+    EXPECT_EQ(picture.Count(100, 300, 60, 60, kBlue), 3600);
+    EXPECT_GT(picture.Count(0, 0, 480, 40, kPanel), 480 * 10);
+    EXPECT_GT(picture.Count(0, 0, 480, 200, Testing::Pixel{255, 255, 255}), 50);
 }
 
 TEST_F(HotReload, AGameThatThrowsEveryFrameShowsTheErrorScreenInACountedRun)
@@ -173,16 +174,16 @@ TEST_F(HotReload, AGameThatThrowsEveryFrameShowsTheErrorScreenInACountedRun)
     EXPECT_EQ(run.out.find("Watching the game assembly"), std::string::npos);
     // Thrown in frames 10 to 40: written once with the game's own stack (no
     // frame of the script host), then counted when the game stops.
-    EXPECT_NE(run.out.find("[Error]    at ReloadGame.Main.Update(Single dt) in "), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("at Marrowvane."), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("the first version fails (thrown 30 more times; 31 times in all)"), std::string::npos)
-        << run.out;
+    EXPECT_NE(run.err.find("[Error]    at ReloadGame.Main.Update(Single dt) in "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("at Marrowvane."), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the first version fails (thrown 30 more times; 31 times in all)"), std::string::npos)
+        << run.err;
 
     const Testing::Picture picture(shot);
     ASSERT_TRUE(picture.Loaded());
-    EXPECT_EQ(picture.Count(100, 150, 60, 60, kBlue), 3600);
-    EXPECT_GT(picture.Count(0, 0, 320, 40, kPanel), 320 * 10);
-    EXPECT_GT(picture.Count(0, 0, 320, 100, Testing::Pixel{255, 255, 255}), 50);
+    EXPECT_EQ(picture.Count(100, 300, 60, 60, kBlue), 3600);
+    EXPECT_GT(picture.Count(0, 0, 480, 40, kPanel), 480 * 10);
+    EXPECT_GT(picture.Count(0, 0, 480, 200, Testing::Pixel{255, 255, 255}), 50);
 }
 
 } // namespace

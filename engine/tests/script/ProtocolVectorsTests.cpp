@@ -92,11 +92,17 @@ bool IsAudioKind(const std::string& kind)
     return kind.starts_with("SOUND_") || kind.starts_with("MUSIC_") || kind == "VOLUME";
 }
 
+// Lines of the "reload" and "errors" extensions (EveryReloadAndErrorLineMeansItsValues).
+bool IsReloadOrErrorKind(const std::string& kind)
+{
+    return kind == "RELOADED" || kind == "RELOAD_FAILED" || kind == "GAME_ERROR";
+}
+
 // Lines of protocol version 2 that the script host writes.
 bool IsVersion2HostKind(const std::string& kind)
 {
     return kind == "FILL" || kind == "IMAGE" || kind == "QUIT" || kind == "EXTENSIONS" ||
-           kind == "TEXT_DRAW" || IsAudioKind(kind);
+           kind == "TEXT_DRAW" || IsAudioKind(kind) || IsReloadOrErrorKind(kind);
 }
 
 std::uint32_t Argb(const std::vector<std::string>& v, std::size_t first)
@@ -172,7 +178,7 @@ TEST(ProtocolVectors, EveryReloadAndErrorLineMeansItsValues)
     int checked = 0;
     for (const Vector& vector : ReadVectors())
     {
-        if (vector.kind != "RELOADED" && vector.kind != "RELOAD_FAILED" && vector.kind != "GAME_ERROR")
+        if (!IsReloadOrErrorKind(vector.kind))
         {
             continue;
         }
@@ -197,7 +203,7 @@ TEST(ProtocolVectors, EveryReloadAndErrorLineMeansItsValues)
         }
         EXPECT_EQ(answer.kind,
                   vector.kind == "RELOADED" ? ReloadAnswer::Kind::Reloaded : ReloadAnswer::Kind::Failed);
-        EXPECT_EQ(answer.message, Joined(v, 0));
+        EXPECT_EQ(answer.message, vector.kind == "RELOADED" ? "" : Joined(v, 0));
     }
     EXPECT_GE(checked, 4);
 }
@@ -213,7 +219,7 @@ TEST(ProtocolVectors, EveryVersion2LineMeansItsValues)
         }
         SCOPED_TRACE(vector.line);
         const auto& v = vector.values;
-        if (IsAudioKind(vector.kind))
+        if (IsAudioKind(vector.kind) || IsReloadOrErrorKind(vector.kind))
         {
             continue;
         }

@@ -1,5 +1,6 @@
 #include "app/DeveloperLoop.h"
 
+#include "app/AudioOutput.h"
 #include "core/Log.h"
 #include "platform/InputEvents.h"
 #include "render/Renderer.h"
@@ -134,6 +135,18 @@ void DeveloperLoop::Draw(Renderer& renderer, std::int32_t width, std::int32_t he
     {
         renderer.DrawCommands(screen.Draws(width, height));
     }
+}
+
+void DeveloperLoop::PollAssets(Renderer& renderer, AudioOutput& audio)
+{
+    const Clock::time_point now = Clock::now();
+    if (!watching || now - lastAssetPoll < kAssetPollInterval)
+    {
+        return;
+    }
+    lastAssetPoll = now;
+    renderer.ReloadChangedAssets();
+    audio.ReloadChangedSounds();
 }
 
 void DeveloperLoop::AfterPresent()

@@ -10,11 +10,12 @@
 namespace Marrowvane
 {
 
+class AudioOutput;
 class Renderer;
 class ScriptRuntime;
 
 // The developer's loop around the running game: hot reload of the game's
-// code and the error screen.
+// code and assets, and the error screen.
 //
 // While watching, the game assembly is polled (FileChangeWatch); once a new
 // build of it has settled, the script host is asked to reload it (RELOAD,
@@ -47,6 +48,11 @@ public:
     bool DrawsGame() const { return !screen.CoversHostFault(); }
     // The screen's draws, if it is shown, above everything of the frame.
     void Draw(Renderer& renderer, std::int32_t width, std::int32_t height) const;
+    // While watching, every kAssetPollInterval: textures, fonts and sounds
+    // whose files changed are loaded again (Renderer::ReloadChangedAssets,
+    // AudioOutput::ReloadChangedSounds).
+    void PollAssets(Renderer& renderer, AudioOutput& audio);
+    static constexpr std::chrono::milliseconds kAssetPollInterval{250};
     // After the frame was presented: the reload figure, once.
     void AfterPresent();
 
@@ -66,6 +72,7 @@ private:
     bool reloadRequested = false;
     bool reloadDrawn = false; // the first frame of new code is being drawn
     bool cannotReloadReported = false;
+    Clock::time_point lastAssetPoll{};
 };
 
 } // namespace Marrowvane

@@ -31,7 +31,12 @@ void WriteWav(const fs::path& path, std::uint32_t frames, std::size_t keepBytes 
         bytes.push_back(static_cast<std::uint8_t>(v));
         bytes.push_back(static_cast<std::uint8_t>(v >> 8));
     };
-    const auto tag = [&](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
+    const auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i)
+        {
+            bytes.push_back(static_cast<std::uint8_t>(t[i]));
+        }
+    };
     tag("RIFF");
     u32(36 + frames * 2);
     tag("WAVE");

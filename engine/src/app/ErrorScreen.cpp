@@ -136,10 +136,11 @@ std::string ErrorScreen::Title() const
 
 std::string ErrorScreen::Advice() const
 {
-    const std::string restart = cause == Cause::HostEnded ? "F5: start the game again." : "F5: restart the game.";
-    const std::string rebuild =
-        watching ? "Fix the code and rebuild (dotnet build): the game reloads by itself. "
-                 : "Fix the code, rebuild and press F5. ";
+    const std::string restart =
+        cause == Cause::HostEnded ? "F5: start the game again." : "F5: restart the game.";
+    const std::string rebuild = watching
+                                    ? "Fix the code and rebuild (dotnet build): the game reloads by itself. "
+                                    : "Fix the code, rebuild and press F5. ";
     return rebuild + restart + "  Esc: quit.";
 }
 
@@ -179,7 +180,8 @@ std::vector<DrawCommand> ErrorScreen::Draws(std::int32_t width, std::int32_t hei
     const float wrap = std::max(std::floor(panelWidth - 2.0f * kMargin), 1.0f);
     // Each line is measured by the text rule with the built-in font, so the
     // panel holds the wrapped text whatever the window's width.
-    static const std::optional<FontMetrics> font = [] {
+    static const std::optional<FontMetrics> font = []
+    {
         std::string problem;
         return FontMetrics::Read(BuiltInFontBytes(), problem);
     }();
@@ -191,12 +193,15 @@ std::vector<DrawCommand> ErrorScreen::Draws(std::int32_t width, std::int32_t hei
         const bool isTitle = i == 0;
         const bool isAdvice = i + 1 == lines.size();
         const float size = isTitle ? kTitleSize : kTextSize;
-        draws.push_back(Text(lines[i], y, size, wrap, isTitle ? kTitleColor : isAdvice ? kHintColor : kTextColor));
+        draws.push_back(Text(lines[i], y, size, wrap,
+                             isTitle    ? kTitleColor
+                             : isAdvice ? kHintColor
+                                        : kTextColor));
         float lineHeight = size * 1.25f;
         if (font)
         {
-            layout.LayOut(lines[i], *font, *font, static_cast<std::int32_t>(size), static_cast<std::int32_t>(wrap),
-                          TextAlign::Left);
+            layout.LayOut(lines[i], *font, *font, static_cast<std::int32_t>(size),
+                          static_cast<std::int32_t>(wrap), TextAlign::Left);
             lineHeight = static_cast<float>(layout.Height());
         }
         y += lineHeight + (isTitle ? kTextSize * 0.5f : kTextSize * 0.25f);

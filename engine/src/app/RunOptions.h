@@ -18,7 +18,7 @@ struct RunOptions
     std::optional<std::filesystem::path> screenshot; // --screenshot=PATH: PNG of the last frame
     std::optional<float> fixedDeltaTime;             // --fixed-dt=SECONDS: every frame's time step
     std::optional<std::filesystem::path> recording;  // --record-audio=PATH: the mixed sound as a WAV file
-    std::optional<bool> watch;                       // --watch / --no-watch: hot reload (default: windowed runs)
+    std::optional<bool> watch;                       // --watch, --no-watch: hot reload (default: in a window)
     bool help = false;                               // --help
 
     // Whether the game assembly and the assets are watched for changes.

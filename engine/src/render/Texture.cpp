@@ -65,8 +65,9 @@ bool Texture::ReloadIfChanged()
     ImageDecodeResult result = DecodeImageFile(path);
     if (!result.image)
     {
-        LogWarn("Texture changed but could not be loaded; the old image stays until the file changes again: " +
-                PathToUtf8(path));
+        LogWarn(
+            "Texture changed but could not be loaded; the old image stays until the file changes again: " +
+            PathToUtf8(path));
         return false;
     }
     try

@@ -369,7 +369,8 @@ void AppendInputLines(std::string& text, const InputEvents& record, ExtensionSet
 {
     GameErrorRecord record;
     FieldReader reader(fields);
-    if (!reader.Int(record.count) || record.count < 1 || !reader.Text(record.place) || !reader.Rest(record.message))
+    if (!reader.Int(record.count) || record.count < 1 || !reader.Text(record.place) ||
+        !reader.Rest(record.message))
     {
         return DroppedRecord{};
     }
@@ -403,7 +404,8 @@ ScriptRecord DecodeScriptLine(std::string_view line, ExtensionSet agreed)
         if (line.starts_with(kReloadFailed) && agreed.Has(ProtocolExtension::Reload))
         {
             const std::string_view message = line.substr(kReloadFailed.size());
-            return message.empty() ? ScriptRecord{DroppedRecord{}} : ScriptRecord{ReloadFailedRecord{message}};
+            return message.empty() ? ScriptRecord{DroppedRecord{}}
+                                   : ScriptRecord{ReloadFailedRecord{message}};
         }
         break;
     case 'S':

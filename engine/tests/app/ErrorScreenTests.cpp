@@ -33,7 +33,9 @@ TEST(ErrorScreen, EachCauseSaysWhatHappenedAndWhatToDo)
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {[](ErrorScreen& s) { s.ShowGameError({57, "PlayScene.cs:42 (G.PlayScene.Update)", "Update: X: boom"}); },
+        {[](ErrorScreen& s) {
+             s.ShowGameError({57, "PlayScene.cs:42 (G.PlayScene.Update)", "Update: X: boom"});
+         },
          ErrorScreen::Cause::GameError,
          {"The game threw an exception", "Update: X: boom", "at PlayScene.cs:42 (G.PlayScene.Update)",
           "thrown 57 times"}},
@@ -63,8 +65,8 @@ TEST(ErrorScreen, EachCauseSaysWhatHappenedAndWhatToDo)
         EXPECT_NE(advice.find("rebuild"), std::string::npos) << advice;
         EXPECT_NE(advice.find("F5"), std::string::npos) << advice;
         EXPECT_NE(advice.find("Esc: quit"), std::string::npos) << advice;
-        EXPECT_EQ(screen.CoversHostFault(),
-                  c.cause == ErrorScreen::Cause::HostEnded || c.cause == ErrorScreen::Cause::HostNotAnswering);
+        EXPECT_EQ(screen.CoversHostFault(), c.cause == ErrorScreen::Cause::HostEnded ||
+                                                c.cause == ErrorScreen::Cause::HostNotAnswering);
     }
 }
 

@@ -36,7 +36,8 @@ protected:
         const fs::path data = fs::path(MARROWVANE_TEST_DATA_DIR) / "ReloadGame";
         fs::copy_file(data / "project.json", game / "project.json");
         std::string project = Testing::ReadFile(data / "ReloadGame.csproj.in");
-        const fs::path api = Testing::SourceDirectory() / "engine/csharp/Marrowvane/bin/Debug/net8.0/Marrowvane.dll";
+        const fs::path api =
+            Testing::SourceDirectory() / "engine/csharp/Marrowvane/bin/Debug/net8.0/Marrowvane.dll";
         project.replace(project.find("@API@"), 5, api.string());
         Testing::WriteFile(game / "ReloadGame.csproj", project);
         built = Use("Main.cs.txt", false);
@@ -71,10 +72,11 @@ protected:
     {
         fs::copy_file(fs::path(MARROWVANE_TEST_DATA_DIR) / "ReloadGame" / source, game / "Main.cs",
                       fs::copy_options::overwrite_existing);
-        const std::string command = "cd '" + game.string() + "' && MSBUILDDISABLENODEREUSE=1 DOTNET_NOLOGO=1 " +
-                                    "DOTNET_CLI_TELEMETRY_OPTOUT=1 dotnet build -nologo -v q -nodeReuse:false" +
-                                    (noRestore ? " --no-restore" : "") + " > '" + (game / "build.log").string() +
-                                    "' 2>&1";
+        const std::string command =
+            "cd '" + game.string() + "' && MSBUILDDISABLENODEREUSE=1 DOTNET_NOLOGO=1 " +
+            "DOTNET_CLI_TELEMETRY_OPTOUT=1 dotnet build -nologo -v q -nodeReuse:false "
+            "-p:UseSharedCompilation=false" +
+            (noRestore ? " --no-restore" : "") + " > '" + (game / "build.log").string() + "' 2>&1";
         const bool ok = std::system(command.c_str()) == 0;
         if (!ok)
         {
@@ -111,16 +113,18 @@ TEST_F(HotReload, ARebuildSwitchesToTheNewCodeKeepingTheStateAndClearsTheErrorSc
     EXPECT_FALSE(run.timedOut);
 
     std::smatch kept;
-    ASSERT_TRUE(std::regex_search(run.out, kept, std::regex(R"(Kept: frames=(\d+) counter=(\d+) steps=(\d+) added=7)")))
+    ASSERT_TRUE(std::regex_search(run.out, kept,
+                                  std::regex(R"(Kept: frames=(\d+) counter=(\d+) steps=(\d+) added=7)")))
         << run.out;
     EXPECT_GT(std::stoi(kept[1]), 10);
     EXPECT_EQ(kept[1], kept[2]);
     EXPECT_GT(std::stoi(kept[3]), 10);
     std::smatch figure;
-    ASSERT_TRUE(std::regex_search(run.out, figure,
-                                  std::regex(R"(Reloaded the game's code: (\d+) ms from the new assembly on disk)")))
+    ASSERT_TRUE(std::regex_search(
+        run.out, figure, std::regex(R"(Reloaded the game's code: (\d+) ms from the new assembly on disk)")))
         << run.out;
-    std::printf("Reload, new assembly on disk to the first frame of its code: %s ms\n", figure[1].str().c_str());
+    std::printf("Reload, new assembly on disk to the first frame of its code: %s ms\n",
+                figure[1].str().c_str());
     // The first version's error was written once, then counted.
     const std::string written = "Main.Update: System.InvalidOperationException: the first version fails\n";
     EXPECT_NE(run.err.find(written), std::string::npos) << run.err;
@@ -144,7 +148,7 @@ TEST_F(HotReload, AFailedReloadKeepsTheOldCodeAndShowsTheError)
     launch.action = [&]
     {
         rebuilt = Use("Main.broken.cs.txt", true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     };
     const Testing::EngineRun run = Testing::RunEngine(launch);
     ASSERT_TRUE(rebuilt);
@@ -174,9 +178,11 @@ TEST_F(HotReload, AGameThatThrowsEveryFrameShowsTheErrorScreenInACountedRun)
     EXPECT_EQ(run.out.find("Watching the game assembly"), std::string::npos);
     // Thrown in frames 10 to 40: written once with the game's own stack (no
     // frame of the script host), then counted when the game stops.
-    EXPECT_NE(run.err.find("[Error]    at ReloadGame.Main.Update(Single dt) in "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("[Error]    at ReloadGame.Main.Update(Single dt) in "), std::string::npos)
+        << run.err;
     EXPECT_EQ(run.err.find("at Marrowvane."), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("the first version fails (thrown 30 more times; 31 times in all)"), std::string::npos)
+    EXPECT_NE(run.err.find("the first version fails (thrown 30 more times; 31 times in all)"),
+              std::string::npos)
         << run.err;
 
     const Testing::Picture picture(shot);

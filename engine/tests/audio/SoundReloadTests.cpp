@@ -21,17 +21,20 @@ namespace fs = std::filesystem;
 void WriteWav(const fs::path& path, std::uint32_t frames, std::size_t keepBytes = SIZE_MAX)
 {
     std::vector<std::uint8_t> bytes;
-    const auto u32 = [&](std::uint32_t v) {
+    const auto u32 = [&](std::uint32_t v)
+    {
         for (int i = 0; i < 4; ++i)
         {
             bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
         }
     };
-    const auto u16 = [&](std::uint16_t v) {
+    const auto u16 = [&](std::uint16_t v)
+    {
         bytes.push_back(static_cast<std::uint8_t>(v));
         bytes.push_back(static_cast<std::uint8_t>(v >> 8));
     };
-    const auto tag = [&](const char* t) {
+    const auto tag = [&](const char* t)
+    {
         for (int i = 0; i < 4; ++i)
         {
             bytes.push_back(static_cast<std::uint8_t>(t[i]));

@@ -20,7 +20,9 @@ void Write(const fs::path& path, const std::string& text)
 
 TEST(FileChangeWatch, AChangeCountsOnceItHasSettled)
 {
-    const fs::path folder = fs::temp_directory_path() / ("marrowvane-watch-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path folder =
+        fs::temp_directory_path() /
+        ("marrowvane-watch-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::create_directories(folder);
     const fs::path file = folder / "Game.dll";
     Write(file, "one");
@@ -28,7 +30,8 @@ TEST(FileChangeWatch, AChangeCountsOnceItHasSettled)
     watch.Watch(file);
     // The clock is the caller's: each look is one interval after the last.
     auto now = std::chrono::steady_clock::now() + FileChangeWatch::kPollInterval;
-    const auto look = [&] {
+    const auto look = [&]
+    {
         now += FileChangeWatch::kPollInterval;
         return watch.Poll(now);
     };
@@ -40,7 +43,7 @@ TEST(FileChangeWatch, AChangeCountsOnceItHasSettled)
     EXPECT_FALSE(look());
     EXPECT_TRUE(look()); // the same for one interval
     EXPECT_EQ(watch.ChangeSeenAt(), seen);
-    EXPECT_FALSE(look()); // once
+    EXPECT_FALSE(look());          // once
     EXPECT_FALSE(watch.Poll(now)); // no look within the interval
     fs::remove(file);
     EXPECT_FALSE(look()); // gone: waited for

@@ -107,6 +107,16 @@ public abstract class Game
     {
     }
 
+    /// <summary>
+    /// Called after the engine switched the running game to newly built code (hot reload):
+    /// this is the new code's game, holding the old game's field values where a field of
+    /// the same name and type still exists; fields that are new have their initial values.
+    /// <see cref="Start"/> is not called again. Override it to fix up what the new code needs.
+    /// </summary>
+    public virtual void OnReloaded()
+    {
+    }
+
     /// <summary>Called once when the engine shuts the game down. Keep it short: the engine waits 300 ms.</summary>
     public virtual void Stop()
     {

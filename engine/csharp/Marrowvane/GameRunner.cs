@@ -14,8 +14,9 @@ internal sealed class GameRunner
 
     private static readonly Color OutlineColor = new(0, 255, 0);
 
-    private readonly Game game;
+    private Game game;
     private readonly LineWriter writer;
+    private readonly GameErrorLog errors = new();
     private readonly FixedStepAccumulator accumulator;
     private readonly CollisionTracker tracker = new();
     private bool warnedMalformedFrame;
@@ -48,6 +49,22 @@ internal sealed class GameRunner
 
     // What the engine agreed to; None speaks version 1.
     public ProtocolExtensions Extensions { get; private set; }
+
+    // The new code's game after a hot reload, holding the old one's state (the
+    // script host's StateCopier made it): from now on it gets the calls, first
+    // OnReloaded, on the game and then on every scene.
+    public void Replace(Game reloaded)
+    {
+        errors.Flush(writer);
+        game = reloaded;
+        Call(game, "OnReloaded", game, static g => g.OnReloaded(), switchScenes: false);
+        foreach (Scene scene in game.Scenes)
+        {
+            Call(scene, "OnReloaded", scene, static s => s.OnReloaded(), switchScenes: false);
+        }
+        ApplySceneSwitch();
+        game.Log.Drain();
+    }
 
     public void Agree(ProtocolExtensions extensions)
     {
@@ -138,6 +155,7 @@ internal sealed class GameRunner
             Call(scene, "Exit", scene, static s => s.Exit());
         }
         Call(game, "Stop", game, static g => g.Stop());
+        errors.Flush(writer);
         game.Log.Drain();
     }
 
@@ -184,6 +202,7 @@ internal sealed class GameRunner
         writer.Field(camera.ViewHeight);
         writer.EndLine();
         HandleQuit();
+        errors.EndFrame(writer, (Extensions & ProtocolExtensions.Errors) != 0);
         game.Log.Drain();
     }
 
@@ -277,7 +296,7 @@ internal sealed class GameRunner
         catch (Exception exception)
         {
             ok = false;
-            ErrorReport.Write(writer, $"{owner.GetType().Name}.{method}", exception);
+            errors.Report(writer, $"{owner.GetType().Name}.{method}", exception);
         }
         if (switchScenes)
         {

@@ -16,6 +16,9 @@ internal static class Protocol
     public static ReadOnlySpan<byte> Frame => "FRAME"u8;
     public static ReadOnlySpan<byte> Shutdown => "SHUTDOWN"u8;
 
+    // Engine to script host, extension "reload": load the game assembly again, before FRAME.
+    public static ReadOnlySpan<byte> Reload => "RELOAD"u8;
+
     // Engine to script host, extension "input": the frame's events, before FRAME.
     public static ReadOnlySpan<byte> KeyDown => "KEY_DOWN"u8;
     public static ReadOnlySpan<byte> KeyRepeat => "KEY_REPEAT"u8;
@@ -67,11 +70,18 @@ internal static class Protocol
     // Script host to engine, extension "text".
     public static ReadOnlySpan<byte> TextDraw => "TEXT_DRAW"u8;
 
+    // Script host to engine, extension "reload": the answer to RELOAD.
+    public static ReadOnlySpan<byte> Reloaded => "RELOADED"u8;
+    public static ReadOnlySpan<byte> ReloadFailed => "RELOAD_FAILED"u8;
+
+    // Script host to engine, extension "errors": the frame's error from game code.
+    public static ReadOnlySpan<byte> GameError => "GAME_ERROR"u8;
+
     // Both ways, once: the host's offer before READY, the engine's answer before START.
     public static ReadOnlySpan<byte> Extensions => "EXTENSIONS"u8;
 
     // Every extension this host speaks, as the offer names them.
-    public static ReadOnlySpan<byte> OfferedExtensions => "input,gamepad,draw,quit,audio,text"u8;
+    public static ReadOnlySpan<byte> OfferedExtensions => "input,gamepad,draw,quit,audio,text,reload,errors"u8;
 
     // The level field of a LOG line, and the flips of a SPRITE line.
     public static ReadOnlySpan<byte> LogInfo => "Info"u8;
@@ -114,6 +124,8 @@ internal static class Protocol
                 : name.SequenceEqual("quit"u8) ? ProtocolExtensions.Quit
                 : name.SequenceEqual("audio"u8) ? ProtocolExtensions.Audio
                 : name.SequenceEqual("text"u8) ? ProtocolExtensions.Text
+                : name.SequenceEqual("reload"u8) ? ProtocolExtensions.Reload
+                : name.SequenceEqual("errors"u8) ? ProtocolExtensions.Errors
                 : ProtocolExtensions.None;
             list = comma < 0 ? default : list[(comma + 1)..];
         }

@@ -14,4 +14,6 @@ internal enum ProtocolExtensions
     Quit = 8,
     Audio = 16,
     Text = 32,
+    Reload = 64,
+    Errors = 128,
 }

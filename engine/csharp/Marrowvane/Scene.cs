@@ -91,6 +91,14 @@ public abstract class Scene
     {
     }
 
+    /// <summary>
+    /// Called on every scene after a hot reload, after <see cref="Game.OnReloaded"/>; see there.
+    /// <see cref="Enter"/> is not called again.
+    /// </summary>
+    public virtual void OnReloaded()
+    {
+    }
+
     internal void Bind(Game game, string name)
     {
         Game = game;

@@ -47,13 +47,35 @@ public class ProtocolVectorTests
                 break;
             case "EXTENSIONS":
                 Assert.Equal(line, Harness.Session(Harness.Args(typeof(RecordingGame).FullName!)).Lines[0]);
-                Assert.Equal(ProtocolExtensions.Input | ProtocolExtensions.Gamepad | ProtocolExtensions.Draw | ProtocolExtensions.Quit | ProtocolExtensions.Audio | ProtocolExtensions.Text,
+                Assert.Equal(ProtocolExtensions.Input | ProtocolExtensions.Gamepad | ProtocolExtensions.Draw | ProtocolExtensions.Quit | ProtocolExtensions.Audio | ProtocolExtensions.Text |
+                             ProtocolExtensions.Reload | ProtocolExtensions.Errors,
                              Protocol.ParseExtensions(Encoding.UTF8.GetBytes(v[0])));
+                break;
+            case "RELOADED" or "RELOAD_FAILED" or "GAME_ERROR":
+                Assert.Equal(line, ReloadOrErrorLine(kind, v));
                 break;
             default:
                 CheckEvent(kind, v, line);
                 break;
         }
+    }
+
+    private static string ReloadOrErrorLine(string kind, string[] v)
+    {
+        var writer = new LineWriter(new MemoryStream());
+        if (kind == "RELOADED")
+        {
+            writer.Word(Protocol.Reloaded);
+        }
+        else if (kind == "RELOAD_FAILED")
+        {
+            Marrowvane.ScriptHost.ScriptHostSession.WriteReloadFailed(writer, string.Join(' ', v));
+        }
+        else
+        {
+            GameErrorLog.WriteGameError(writer, I(v[0]), v[1] == "-" ? string.Empty : v[1], string.Join(' ', v[2..]));
+        }
+        return Encoding.UTF8.GetString(writer.Pending).TrimEnd('\n');
     }
 
     private static void CheckFrame(string[] v, string line)

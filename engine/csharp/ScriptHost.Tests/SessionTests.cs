@@ -42,7 +42,10 @@ public class SessionTests
         Assert.Contains("RECT|1.5|2|3|4|255|255|255", lines); // Draw still ran
         runner.Frame("FRAME|0.016||0,0|"u8);
         Assert.Equal(2, game.Updates);
-        Assert.StartsWith("ERROR|ThrowingGame.Update:", take()[0]);
+        // The same error again is counted, not written again; the count comes at the end.
+        Assert.DoesNotContain(take(), l => l.StartsWith("ERROR|"));
+        runner.Stop();
+        Assert.Contains("LOG|Error|ThrowingGame.Update: System.InvalidOperationException: boom second line (thrown once more; 2 times in all)", take());
     }
 
     [Fact]
@@ -53,12 +56,11 @@ public class SessionTests
         Assert.Equal(0, exitCode);
         var frames = Harness.Frames(lines);
         Assert.Equal(2, frames.Count);
-        Assert.All(frames, f =>
-        {
-            Assert.StartsWith("ERROR|ThrowingGame.Update: System.InvalidOperationException: boom", f[0]);
-            Assert.Contains(f, l => l.StartsWith("LOG|Error|   at "));
-            Assert.Equal("END_FRAME", f[^1]);
-        });
+        Assert.StartsWith("ERROR|ThrowingGame.Update: System.InvalidOperationException: boom", frames[0][0]);
+        Assert.Contains(frames[0], l => l.StartsWith("LOG|Error|   at "));
+        // The second time it is only counted; both frames end.
+        Assert.DoesNotContain(frames[1], l => l.StartsWith("ERROR|") || l.StartsWith("LOG|Error|   at "));
+        Assert.All(frames, f => Assert.Equal("END_FRAME", f[^1]));
     }
 
     [Fact]

@@ -145,3 +145,43 @@ public sealed class CrashingThreadGame : Game
         worker.Join();
     }
 }
+
+// Hot reload: a game whose state must come over to the reloaded code.
+public sealed class ReloadingGame : Game
+{
+    private int frames;
+    private readonly List<ReloadedItem> items = new();
+    private Action? pointsToOldCode;
+
+    public override void Start()
+    {
+        AddScene("Only", new ReloadingScene());
+        pointsToOldCode = () => frames++;
+    }
+
+    public override void Update(float dt)
+    {
+        frames++;
+        items.Add(new ReloadedItem { Number = frames });
+    }
+
+    public override void OnReloaded()
+    {
+        bool sameType = items.Count > 0 && items[0].GetType() == typeof(ReloadedItem);
+        Log.Info($"reloaded: frames={frames} items={items.Count} new code={sameType} delegate={(pointsToOldCode == null ? "dropped" : "kept")} scene={CurrentScene?.Name}:{((ReloadingScene)CurrentScene!).Entered}");
+    }
+}
+
+public sealed class ReloadedItem
+{
+    public int Number;
+}
+
+public sealed class ReloadingScene : Scene
+{
+    public int Entered { get; private set; }
+
+    public override void Enter() => Entered++;
+
+    public override void OnReloaded() => Log.Info($"scene reloaded: game is the new one={Game.GetType() == typeof(ReloadingGame)}");
+}

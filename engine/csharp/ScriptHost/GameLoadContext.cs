@@ -6,7 +6,10 @@ namespace Marrowvane.ScriptHost;
 
 // Loads a game assembly and the libraries it brings from its own folder, while
 // the game API assembly (Marrowvane) is always the script host's own, so that the
-// game's Game type is the one the host drives.
+// game's Game type is the one the host drives. The context is collectible: after a
+// hot reload the old code's context is unloaded. Assemblies are read into memory
+// (with their .pdb, for line numbers), never mapped from their files, so that a
+// build may write the files while the game runs.
 internal sealed class GameLoadContext : AssemblyLoadContext
 {
     private static readonly Assembly ApiAssembly = typeof(Game).Assembly;
@@ -15,10 +18,28 @@ internal sealed class GameLoadContext : AssemblyLoadContext
     private readonly string gameDirectory;
 
     public GameLoadContext(string gameAssemblyPath)
-        : base("Game", isCollectible: false)
+        : base("Game", isCollectible: true)
     {
         resolver = new AssemblyDependencyResolver(gameAssemblyPath);
         gameDirectory = Path.GetDirectoryName(gameAssemblyPath) ?? ".";
+    }
+
+    // The assembly at path, read whole, with the .pdb beside it when there is one.
+    public Assembly LoadFromFileBytes(string path)
+    {
+        using var image = new MemoryStream(File.ReadAllBytes(path));
+        string pdbPath = Path.ChangeExtension(path, ".pdb");
+        byte[]? pdb = null;
+        try
+        {
+            pdb = File.Exists(pdbPath) ? File.ReadAllBytes(pdbPath) : null;
+        }
+        catch (IOException)
+        {
+            // Being written: the code loads without line numbers.
+        }
+        using var symbols = pdb != null ? new MemoryStream(pdb) : null;
+        return LoadFromStream(image, symbols);
     }
 
     protected override Assembly? Load(AssemblyName name)
@@ -35,7 +56,7 @@ internal sealed class GameLoadContext : AssemblyLoadContext
             path = File.Exists(beside) ? beside : null;
         }
         // Null leaves framework assemblies to the default context.
-        return path != null ? LoadFromAssemblyPath(path) : null;
+        return path != null ? LoadFromFileBytes(path) : null;
     }
 
     protected override nint LoadUnmanagedDll(string unmanagedDllName)

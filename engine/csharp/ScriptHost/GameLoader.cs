@@ -11,7 +11,26 @@ internal static class GameLoader
 {
     public sealed record Failure(string Message, Exception? GameException = null);
 
-    public static Game? TryCreate(string assemblyPath, string mainClass, out Failure? failure)
+    // A created game with the context that holds its code.
+    public sealed record Loaded(Game Game, GameLoadContext Context);
+
+    public static Game? TryCreate(string assemblyPath, string mainClass, out Failure? failure) =>
+        TryLoad(assemblyPath, mainClass, out failure)?.Game;
+
+    // As TryCreate; a failure unloads the context it made.
+    public static Loaded? TryLoad(string assemblyPath, string mainClass, out Failure? failure)
+    {
+        GameLoadContext? context = null;
+        Game? game = TryCreate(assemblyPath, mainClass, ref context, out failure);
+        if (game == null)
+        {
+            context?.Unload();
+            return null;
+        }
+        return new Loaded(game, context!);
+    }
+
+    private static Game? TryCreate(string assemblyPath, string mainClass, ref GameLoadContext? context, out Failure? failure)
     {
         failure = null;
         if (string.IsNullOrWhiteSpace(mainClass))
@@ -28,9 +47,10 @@ internal static class GameLoader
         Assembly assembly;
         try
         {
-            assembly = new GameLoadContext(fullPath).LoadFromAssemblyPath(fullPath);
+            context = new GameLoadContext(fullPath);
+            assembly = context.LoadFromFileBytes(fullPath);
         }
-        catch (Exception exception) when (exception is BadImageFormatException or FileLoadException or IOException)
+        catch (Exception exception) when (exception is BadImageFormatException or FileLoadException or IOException or UnauthorizedAccessException)
         {
             failure = new Failure($"Could not load game assembly {fullPath}: {ErrorReport.Describe(exception)}");
             return null;

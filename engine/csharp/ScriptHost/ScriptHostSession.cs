@@ -5,11 +5,13 @@ using System.Text;
 namespace Marrowvane.ScriptHost;
 
 // The script host's side of the line protocol (docs/protocol.md). Once the game
-// is loaded: the offer EXTENSIONS|input,gamepad,draw,quit,audio,text, then READY. The
+// is loaded: the offer EXTENSIONS|input,gamepad,draw,quit,audio,text,reload,errors, then READY. The
 // engine's first line after that is its answer EXTENSIONS|<agreed>, or START from
 // an engine that agreed to nothing (version 1 from then on). Engine to host:
 // START, the event lines of agreed extensions, FRAME|..., SHUTDOWN. Host to engine:
 // STARTED after START, and for each FRAME the frame's lines followed by END_FRAME.
+// With "reload" agreed, RELOAD (before a FRAME) loads the game's new code and carries
+// its state over (GameReloader), answered by RELOADED or RELOAD_FAILED|reason.
 // Each answer is buffered and written with one flush. SHUTDOWN or the end of the
 // input ends the session with exit code 0; a game that cannot be loaded gives one
 // ERROR line and exit code 1 without READY. Each problem in the project's
@@ -27,7 +29,7 @@ internal static class ScriptHostSession
         redirectConsole?.Invoke(hostLog);
         try
         {
-            GameRunner? runner = Load(args, writer, hostLog);
+            GameRunner? runner = Load(args, writer, hostLog, out GameReloader? reloader);
             if (runner == null)
             {
                 hostLog.Drain();
@@ -40,7 +42,7 @@ internal static class ScriptHostSession
             writer.Word(Protocol.Ready);
             hostLog.Drain();
             writer.Flush();
-            Serve(new LineReader(input), runner, writer, hostLog);
+            Serve(new LineReader(input), runner, reloader!, writer, hostLog);
             return ExitOk;
         }
         catch (IOException)
@@ -58,8 +60,9 @@ internal static class ScriptHostSession
         }
     }
 
-    private static GameRunner? Load(string[] args, LineWriter writer, Logger hostLog)
+    private static GameRunner? Load(string[] args, LineWriter writer, Logger hostLog, out GameReloader? reloader)
     {
+        reloader = null;
         if (!HostArguments.TryParse(args, out HostArguments? arguments, out string error))
         {
             WriteError(writer, error);
@@ -69,8 +72,8 @@ internal static class ScriptHostSession
         {
             hostLog.Warn(warning);
         }
-        Game? game = GameLoader.TryCreate(arguments.GameAssemblyPath, arguments.MainClass, out GameLoader.Failure? failure);
-        if (game == null)
+        GameLoader.Loaded? loaded = GameLoader.TryLoad(arguments.GameAssemblyPath, arguments.MainClass, out GameLoader.Failure? failure);
+        if (loaded == null)
         {
             WriteError(writer, failure!.Message);
             if (failure.GameException?.StackTrace is string stack)
@@ -79,10 +82,11 @@ internal static class ScriptHostSession
             }
             return null;
         }
-        return new GameRunner(game, arguments.ToSettings(), writer);
+        reloader = new GameReloader(arguments.GameAssemblyPath, arguments.MainClass, loaded.Context);
+        return new GameRunner(loaded.Game, arguments.ToSettings(), writer);
     }
 
-    private static void Serve(LineReader reader, GameRunner runner, LineWriter writer, Logger hostLog)
+    private static void Serve(LineReader reader, GameRunner runner, GameReloader reloader, LineWriter writer, Logger hostLog)
     {
         int skippedReported = 0;
         bool answerAwaited = true;
@@ -113,6 +117,10 @@ internal static class ScriptHostSession
             {
                 break;
             }
+            else if (line.SequenceEqual(Protocol.Reload) && (runner.Extensions & ProtocolExtensions.Reload) != 0)
+            {
+                Reload(reloader, runner, writer, hostLog);
+            }
             else if (!line.IsEmpty && !runner.TryEvent(line))
             {
                 hostLog.Warn($"Ignored a line from the engine: {Encoding.UTF8.GetString(line)}");
@@ -121,6 +129,32 @@ internal static class ScriptHostSession
         runner.Stop();
         hostLog.Drain();
         writer.Flush();
+    }
+
+    // RELOADED, or RELOAD_FAILED with the reason (and the stack of a constructor that
+    // threw); the answer goes out with the next frame's.
+    private static void Reload(GameReloader reloader, GameRunner runner, LineWriter writer, Logger hostLog)
+    {
+        GameReloader.Outcome outcome = reloader.Reload(runner);
+        if (outcome.Reloaded)
+        {
+            hostLog.Info(outcome.Message);
+            hostLog.Drain();
+            writer.Word(Protocol.Reloaded);
+            return;
+        }
+        WriteReloadFailed(writer, outcome.Message);
+        if (outcome.GameException != null)
+        {
+            Logger.WriteLines(writer, LogLevel.Error, ErrorReport.GameStack(outcome.GameException));
+        }
+    }
+
+    public static void WriteReloadFailed(LineWriter writer, string message)
+    {
+        writer.Begin(Protocol.ReloadFailed);
+        writer.Field(ErrorReport.OneLine(message).AsSpan());
+        writer.EndLine();
     }
 
     private static void Answer(LineWriter writer, Logger hostLog, ReadOnlySpan<byte> word)

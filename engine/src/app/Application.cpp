@@ -13,7 +13,8 @@ namespace Marrowvane
 {
 
 Application::Application(RunOptions runOptions)
-    : options(std::move(runOptions)), screenshots(options.screenshotsAt)
+    : options(std::move(runOptions)), screenshots(options.screenshotsAt),
+      developerLoop(options.Watching(), options.frames.has_value() || options.replay.has_value())
 {
 }
 
@@ -82,6 +83,7 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
     {
         return 1;
     }
+    developerLoop.Watch(scriptConfig.gameAssemblyPath);
     clock.Reset();
     LogInfo("Running project: " + config.name);
 
@@ -95,6 +97,11 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
         {
             break;
         }
+        if (!developerLoop.BeforeFrame(scriptRuntime))
+        {
+            break; // Esc on the error screen: as if the window was closed
+        }
+        developerLoop.PollAssets(renderer, audio);
         if (!RunFrame(config))
         {
             // A counted run tests the game: a script host that can no longer
@@ -162,13 +169,23 @@ bool Application::RunFrame(const ProjectConfig& config)
     audio.RunFrame(scriptRuntime.TakeAudioCommands(), dt);
     const FrameSnapshot& snapshot = scriptRuntime.GetFrame();
 
-    renderer.BeginFrame(config.backgroundColor);
-    renderer.SetCamera(snapshot.camera);
-    renderer.DrawRects(snapshot.rects);
-    renderer.DrawSprites(snapshot.sprites);
-    renderer.DrawCommands(snapshot.draws);
-    renderer.DrawDebugRects(snapshot.debugRects);
+    developerLoop.AfterExchange(scriptRuntime);
+
+    // A script host that stopped drew nothing new: the error screen goes
+    // over the last frame.
+    if (developerLoop.DrawsGame())
+    {
+        renderer.BeginFrame(config.backgroundColor);
+        renderer.SetCamera(snapshot.camera);
+        renderer.DrawRects(snapshot.rects);
+        renderer.DrawSprites(snapshot.sprites);
+        renderer.DrawCommands(snapshot.draws);
+        renderer.DrawDebugRects(snapshot.debugRects);
+    }
+    const Window::Size client = window.GetClientSize();
+    developerLoop.Draw(renderer, client.width, client.height);
     renderer.Present();
+    developerLoop.AfterPresent();
 
     limiter.LimitFrame(frameStart, config.targetFps, config.enableFrameLimiter, pacer);
     return true;

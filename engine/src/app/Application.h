@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AudioOutput.h"
+#include "app/DeveloperLoop.h"
 #include "app/FrameClock.h"
 #include "app/FrameLimiter.h"
 #include "app/InputRecorder.h"
@@ -58,6 +59,8 @@ private:
     InputRecorder recorder;
     InputReplay replay;
     ScreenshotSchedule screenshots;
+    // Hot reload and the error screen.
+    DeveloperLoop developerLoop;
 };
 
 } // namespace Marrowvane

@@ -28,6 +28,8 @@ public:
     // Ends the recording; false, with one error line, when it could not be
     // written.
     bool Close();
+    // Hot reload of sound files (SoundCache::ReloadChanged).
+    void ReloadChangedSounds() { player.ReloadChangedSounds(); }
 
 private:
     AudioPlayer player;

@@ -114,6 +114,10 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
         {
             options.headless = true;
         }
+        else if (argument == "--watch" || argument == "--no-watch")
+        {
+            options.watch = argument == "--watch";
+        }
         else if (argument == "--help")
         {
             options.help = true;
@@ -223,6 +227,9 @@ std::string Usage()
            "  --record=PATH         write every frame's time step and input to PATH\n"
            "  --replay=PATH         play a recording back instead of the keyboard, mouse and pads;\n"
            "                        the run ends with it (exit code 0)\n"
+           "  --watch               reload the game's code and assets when they change on disk\n"
+           "                        (the default in a window; headless runs need it)\n"
+           "  --no-watch            do not watch for changes\n"
            "  --help                print this text\n"
            "\n"
            "Exit codes:\n"

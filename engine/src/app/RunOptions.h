@@ -23,7 +23,11 @@ struct RunOptions
     std::vector<FrameScreenshot> screenshotsAt;      // --screenshot-at=FRAME:PATH, any number of times
     std::optional<std::filesystem::path> inputRecording; // --record=PATH: every frame's time step and input
     std::optional<std::filesystem::path> replay;         // --replay=PATH: input and time steps from a recording
+    std::optional<bool> watch;                       // --watch, --no-watch: hot reload (default: in a window)
     bool help = false;                               // --help
+
+    // Whether the game assembly and the assets are watched for changes.
+    bool Watching() const { return watch.value_or(!headless); }
 };
 
 struct RunOptionsResult

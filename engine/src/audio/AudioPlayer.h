@@ -28,6 +28,8 @@ public:
     std::span<const std::int16_t> MixFrame(float dt);
 
     const Mixer& GetMixer() const { return mixer; }
+    // See SoundCache::ReloadChanged.
+    void ReloadChangedSounds() { sounds.ReloadChanged(); }
 
 private:
     SoundCache sounds;

@@ -12,16 +12,41 @@ std::shared_ptr<const SoundBuffer> SoundCache::Get(const std::filesystem::path& 
     {
         return found->second;
     }
+    FileVersion version;
+    version.Take(path);
     std::shared_ptr<const SoundBuffer> sound = Load(path);
     const std::size_t bytes = sound ? sound->Bytes() : 0;
     if (entries.size() >= kMaxEntries || cachedBytes + bytes > kMaxCachedBytes)
     {
         entries.clear();
+        versions.clear();
         cachedBytes = 0;
     }
+    versions[path] = version;
     entries.emplace(path, sound);
     cachedBytes += bytes;
     return sound;
+}
+
+void SoundCache::ReloadChanged()
+{
+    for (auto& [path, version] : versions)
+    {
+        if (!version.Changed(path))
+        {
+            continue;
+        }
+        std::shared_ptr<const SoundBuffer> sound = Load(path);
+        if (!sound)
+        {
+            continue; // Load said why; the old sound stays until the file changes again
+        }
+        std::shared_ptr<const SoundBuffer>& entry = entries[path];
+        cachedBytes -= entry ? entry->Bytes() : 0;
+        cachedBytes += sound ? sound->Bytes() : 0;
+        entry = std::move(sound);
+        LogInfo("Sound reloaded: " + PathToUtf8(path));
+    }
 }
 
 std::shared_ptr<const SoundBuffer> SoundCache::Load(const std::filesystem::path& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/SoundBuffer.h"
+#include "core/FileVersion.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -27,10 +28,17 @@ public:
 
     std::size_t CachedBytes() const { return cachedBytes; }
 
+    // Hot reload: each cached sound whose file changed on disk (and settled,
+    // FileVersion) is decoded again; the new sound takes the old one's place
+    // for the plays that follow when it can be played, else the old one stays
+    // (one warning). Voices playing go on with the sound they started with.
+    void ReloadChanged();
+
 private:
     std::shared_ptr<const SoundBuffer> Load(const std::filesystem::path& path);
 
     std::map<std::filesystem::path, std::shared_ptr<const SoundBuffer>> entries;
+    std::map<std::filesystem::path, FileVersion> versions; // of the entries' files
     std::size_t cachedBytes = 0;
 };
 

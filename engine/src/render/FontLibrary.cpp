@@ -54,9 +54,30 @@ const FontFace& FontLibrary::Get(const std::filesystem::path& path)
     {
         return *found->second;
     }
+    versions[key] = Watched{path, {}};
+    versions[key].version.Take(path);
     const FontFace& face = Open(path);
     byPath.emplace(key, &face);
     return face;
+}
+
+bool FontLibrary::ReloadChanged()
+{
+    bool replaced = false;
+    for (auto& [key, watched] : versions)
+    {
+        if (!watched.version.Changed(watched.path))
+        {
+            continue;
+        }
+        const FontFace& face = Open(watched.path);
+        if (&face != builtIn.get())
+        {
+            byPath[key] = &face;
+            replaced = true;
+        }
+    }
+    return replaced;
 }
 
 const FontFace& FontLibrary::Open(const std::filesystem::path& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileVersion.h"
 #include "render/FontFace.h"
 
 #include <filesystem>
@@ -31,6 +32,11 @@ public:
     // The face of a font file (already resolved); an empty path is the
     // built-in font.
     const FontFace& Get(const std::filesystem::path& path);
+    // Hot reload: each font file opened that changed on disk (and settled,
+    // FileVersion) is opened again; its new face takes the old one's place
+    // when it can be used, else the old one stays (one warning). The old
+    // faces live on with the library. True when a face was replaced.
+    bool ReloadChanged();
 
 private:
     const FontFace& Open(const std::filesystem::path& path);
@@ -40,6 +46,12 @@ private:
     std::vector<std::unique_ptr<FontFace>> faces;
     // Resolved path (UTF-8) to its face, or to the built-in one.
     std::unordered_map<std::string, const FontFace*> byPath;
+    struct Watched
+    {
+        std::filesystem::path path;
+        FileVersion version;
+    };
+    std::unordered_map<std::string, Watched> versions; // by the same keys
 };
 
 // The built-in font's bytes, embedded at build time (engine/cmake/EmbedFile.cmake).

@@ -89,9 +89,9 @@ public:
     bool SaveScreenshot(const std::filesystem::path& path) const;
 
     // ---- Texture cache (RendererTextureCache.cpp) ----
-    // Each resolved path is loaded at most once in the Renderer's life; a
-    // missing or undecodable file is reported once and stays a failed Texture.
-    // The cache never evicts, reloads or normalises paths.
+    // Each resolved path is loaded once, and again only by
+    // ReloadChangedAssets; a missing or undecodable file is reported once and
+    // stays a failed Texture. The cache never evicts or normalises paths.
 
     // Base for relative texture paths; does not touch the cache.
     void SetAssetRoot(std::filesystem::path root);
@@ -102,6 +102,11 @@ public:
     // null; valid while the Renderer lives. Looking up a path seen before
     // allocates nothing (an absolute path, or one under the asset root).
     Texture* GetTexture(const std::filesystem::path& texturePath);
+
+    // Hot reload of assets: every cached texture and font file that changed
+    // on disk is loaded again (Texture::ReloadIfChanged,
+    // FontLibrary::ReloadChanged); the next frame draws the new ones.
+    void ReloadChangedAssets();
 
     // ---- Sprites (RendererSprites.cpp) ----
     // All sprites in ascending byte order of their texture paths' UTF-8 text

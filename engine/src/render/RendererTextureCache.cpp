@@ -3,6 +3,7 @@
 
 #include "core/FileSystem.h"
 #include "core/Log.h"
+#include "render/FontLibrary.h"
 
 #include <system_error>
 #include <type_traits>
@@ -86,6 +87,21 @@ Texture* Renderer::GetTexture(const std::filesystem::path& texturePath)
     }
     textures.emplace(std::move(keyText), std::move(texture));
     return result;
+}
+
+void Renderer::ReloadChangedAssets()
+{
+    for (auto& [key, texture] : textures)
+    {
+        if (texture->ReloadIfChanged())
+        {
+            missingTextures.erase(key);
+        }
+    }
+    if (fonts)
+    {
+        fonts->ReloadChanged(); // a new face has its own glyphs in the cache
+    }
 }
 
 } // namespace Marrowvane

@@ -17,6 +17,7 @@ bool Texture::Load()
     {
         return true;
     }
+    version.Take(path);
     bool exists = false;
     try
     {
@@ -52,6 +53,33 @@ bool Texture::Load()
         return false;
     }
     loaded = true;
+    return true;
+}
+
+bool Texture::ReloadIfChanged()
+{
+    if (!version.Changed(path))
+    {
+        return false;
+    }
+    ImageDecodeResult result = DecodeImageFile(path);
+    if (!result.image)
+    {
+        LogWarn(
+            "Texture changed but could not be loaded; the old image stays until the file changes again: " +
+            PathToUtf8(path));
+        return false;
+    }
+    try
+    {
+        image = std::make_unique<Image>(std::move(*result.image));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    loaded = true;
+    LogInfo("Texture reloaded: " + PathToUtf8(path));
     return true;
 }
 

@@ -7,7 +7,8 @@ namespace Marrowvane
 namespace
 {
 
-constexpr std::array<std::string_view, 6> kNames = {"input", "gamepad", "draw", "quit", "audio", "text"};
+constexpr std::array<std::string_view, 8> kNames = {"input", "gamepad", "draw",   "quit",
+                                                    "audio", "text",    "reload", "errors"};
 
 } // namespace
 

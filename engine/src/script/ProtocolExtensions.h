@@ -20,6 +20,8 @@ enum class ProtocolExtension : std::uint8_t
     Quit,    // "quit": the game ends the run
     Audio,   // "audio": sound effects, music and volumes
     Text,    // "text": text in the built-in font or the game's own
+    Reload,  // "reload": the game's code is loaded again while it runs
+    Errors,  // "errors": the game's errors, for the error screen
 };
 
 // A set of extensions, small enough to pass by value.
@@ -57,9 +59,10 @@ private:
 };
 
 // The extensions this engine speaks.
-inline constexpr ExtensionSet kEngineExtensions{ProtocolExtension::Input, ProtocolExtension::Gamepad,
-                                                ProtocolExtension::Draw,  ProtocolExtension::Quit,
-                                                ProtocolExtension::Audio, ProtocolExtension::Text};
+inline constexpr ExtensionSet kEngineExtensions{ProtocolExtension::Input,  ProtocolExtension::Gamepad,
+                                                ProtocolExtension::Draw,   ProtocolExtension::Quit,
+                                                ProtocolExtension::Audio,  ProtocolExtension::Text,
+                                                ProtocolExtension::Reload, ProtocolExtension::Errors};
 
 // The name of an extension on the wire.
 std::string_view ExtensionName(ProtocolExtension extension);

@@ -112,13 +112,25 @@ void ScriptBridge::ExchangeFrame(float dt)
     input.ClearEvents();
     SendLine(frameLines);
     ++framesSent;
-    WaitFor(ProtocolTag::kEndFrame, timeouts.frame);
+    WaitFor(ProtocolTag::kEndFrame, reloadRequested ? timeouts.reload : timeouts.frame);
+    reloadRequested = false;
     if (!endFrameReceived && CanAnswer())
     {
         ++missedFrames;
         lastMissedFrame = framesSent;
     }
     ReportMissedFrames(false);
+}
+
+bool ScriptBridge::RequestReload()
+{
+    if (!agreedExtensions.Has(ProtocolExtension::Reload) || !CanAnswer())
+    {
+        return false;
+    }
+    SendLine(ProtocolTag::kReload);
+    reloadRequested = true;
+    return true;
 }
 
 bool ScriptBridge::CanAnswer() const
@@ -284,6 +296,7 @@ void ScriptBridge::NoteOutputEnded()
     if (!outputClosed && !shuttingDown && now - outputEndSeen >= kOutputEndGrace)
     {
         outputClosed = true;
+        endReason = "It closed its output but is still running: it can no longer answer.";
         LogError("Script host closed its output but is still running: it can no longer answer, and frames "
                  "no longer wait for it.");
     }
@@ -357,6 +370,8 @@ bool ScriptBridge::WordReceived(std::string_view word) const
 
 void ScriptBridge::ReportChildExit(const ChildExit& exit)
 {
+    endReason = exit.bySignal ? "It was terminated by signal " + std::to_string(exit.value) + "."
+                              : "It exited with code " + std::to_string(exit.value) + ".";
     if (exit.bySignal)
     {
         LogError("Script host was terminated by signal " + std::to_string(exit.value) + ".");
@@ -381,6 +396,7 @@ void ScriptBridge::ClearFrame()
     colliders.clear();
     endFrameReceived = false;
     recordLimitReported = false;
+    frameGameError = false;
 }
 
 void ScriptBridge::SetProjectDirectory(const std::filesystem::path& directory)
@@ -516,6 +532,17 @@ void ScriptBridge::Apply(const TextRecord& record)
         draw.fontPath = *fontPath;
     }
     UnescapeDrawnText(record.text, draw.text);
+}
+
+void ScriptBridge::Apply(const ReloadFailedRecord& record)
+{
+    reloadAnswer = {ReloadAnswer::Kind::Failed, std::string(record.message)};
+}
+
+void ScriptBridge::Apply(const GameErrorRecord& record)
+{
+    gameError = GameError{record.count, std::string(record.place), std::string(record.message)};
+    frameGameError = true;
 }
 
 void ScriptBridge::Apply(const SpriteRecord& record)

@@ -6,8 +6,10 @@
 
 #include "platform/ChildProcess.h"
 #include "render/FrameSnapshot.h"
+#include "script/GameError.h"
 #include "script/LineAssembler.h"
 #include "script/ProtocolExtensions.h"
+#include "script/ReloadAnswer.h"
 #include "script/ScriptHostConfig.h"
 #include "script/ScriptRecord.h"
 #include "script/TexturePathCache.h"
@@ -16,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,11 +35,14 @@ struct ScriptBridgeTimeouts
     static constexpr std::chrono::milliseconds kStarted{5000};
     static constexpr std::chrono::milliseconds kFrame{500};
     static constexpr std::chrono::milliseconds kShutdownGrace{300};
+    // A frame that follows a RELOAD: loading the new code comes first.
+    static constexpr std::chrono::milliseconds kReload{5000};
 
     std::chrono::milliseconds ready = kReady;
     std::chrono::milliseconds started = kStarted;
     std::chrono::milliseconds frame = kFrame;
     std::chrono::milliseconds shutdownGrace = kShutdownGrace;
+    std::chrono::milliseconds reload = kReload;
 };
 
 class ScriptBridge
@@ -70,6 +76,18 @@ public:
     // A frame that was not answered in time is reported: the first one by
     // its number, later ones counted and reported at most every 5 s.
     void ExchangeFrame(float dt);
+    // Asks the script host to load the game's code again (RELOAD, extension
+    // "reload"), before the next FRAME, whose answer is then waited for up to
+    // the reload time-out. False, sending nothing, when "reload" was not
+    // agreed or the host cannot answer.
+    bool RequestReload();
+    // The answer to the last RELOAD since the last call (Kind::None while
+    // there is none).
+    ReloadAnswer TakeReloadAnswer() { return std::exchange(reloadAnswer, {}); }
+    // The latest GAME_ERROR of the game ("errors" extension), and whether one
+    // came in the last frame's answer.
+    const std::optional<GameError>& GetGameError() const { return gameError; }
+    bool HasFrameGameError() const { return frameGameError; }
     // SHUTDOWN, the grace time, then the child is killed if it still runs;
     // closes everything. A second call does nothing.
     void Shutdown();
@@ -121,6 +139,11 @@ public:
     bool HasChildEnded() const { return childEnded; }
     // The child closed its output but runs on (and was reported once).
     bool IsOutputClosed() const { return outputClosed; }
+    // Why the child can no longer answer, as a sentence ("It exited with code
+    // 1."); empty while it can, or when it was never started.
+    const std::string& GetEndReason() const { return endReason; }
+    // The number of the last FRAME sent.
+    std::int64_t FramesSent() const { return framesSent; }
     // A child runs that may still answer: started, not ended, output open.
     bool CanAnswer() const;
     // A close request ended a start-up wait; the child was stopped.
@@ -171,6 +194,9 @@ private:
     void Apply(const ImageRecord& record);
     void Apply(const AudioRecord& record);
     void Apply(const TextRecord& record);
+    void Apply(const ReloadedRecord&) { reloadAnswer = {ReloadAnswer::Kind::Reloaded, {}}; }
+    void Apply(const ReloadFailedRecord& record);
+    void Apply(const GameErrorRecord& record);
 
     // The child process with both pipe ends.
     ChildProcess child;
@@ -187,6 +213,10 @@ private:
     ExtensionSet agreedExtensions;
     bool extensionsAnnounced = false;
     bool quitRequested = false;
+    bool reloadRequested = false;
+    ReloadAnswer reloadAnswer;
+    std::optional<GameError> gameError;
+    bool frameGameError = false;
     bool startedReceived = false;
     bool endFrameReceived = false;
 
@@ -200,6 +230,7 @@ private:
     bool recordLimitReported = false;
     bool startInterrupted = false;
     bool outputClosed = false;
+    std::string endReason;
     Clock::time_point outputEndSeen{};
     // FRAME lines sent so far; the number of the current frame.
     std::int64_t framesSent = 0;

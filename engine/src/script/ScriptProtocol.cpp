@@ -364,6 +364,19 @@ void AppendInputLines(std::string& text, const InputEvents& record, ExtensionSet
     }
 }
 
+// count|place|message: count 1 or more, place may be empty, message not.
+[[gnu::noinline]] ScriptRecord DecodeGameError(std::string_view fields)
+{
+    GameErrorRecord record;
+    FieldReader reader(fields);
+    if (!reader.Int(record.count) || record.count < 1 || !reader.Text(record.place) ||
+        !reader.Rest(record.message))
+    {
+        return DroppedRecord{};
+    }
+    return record;
+}
+
 ScriptRecord DecodeScriptLine(std::string_view line, ExtensionSet agreed)
 {
     using namespace ProtocolTag;
@@ -383,6 +396,16 @@ ScriptRecord DecodeScriptLine(std::string_view line, ExtensionSet agreed)
         if (line.starts_with(kRect))
         {
             return DecodeRect<RectRecord>(line.substr(kRect.size()));
+        }
+        if (line == kReloaded && agreed.Has(ProtocolExtension::Reload))
+        {
+            return ReloadedRecord{};
+        }
+        if (line.starts_with(kReloadFailed) && agreed.Has(ProtocolExtension::Reload))
+        {
+            const std::string_view message = line.substr(kReloadFailed.size());
+            return message.empty() ? ScriptRecord{DroppedRecord{}}
+                                   : ScriptRecord{ReloadFailedRecord{message}};
         }
         break;
     case 'S':
@@ -425,6 +448,12 @@ ScriptRecord DecodeScriptLine(std::string_view line, ExtensionSet agreed)
         if (line.starts_with(kTextDraw) && agreed.Has(ProtocolExtension::Text))
         {
             return DecodeText(line.substr(kTextDraw.size()));
+        }
+        break;
+    case 'G':
+        if (line.starts_with(kGameError) && agreed.Has(ProtocolExtension::Errors))
+        {
+            return DecodeGameError(line.substr(kGameError.size()));
         }
         break;
     case 'Q':

@@ -42,6 +42,13 @@ inline constexpr std::string_view kFill = "FILL|";
 inline constexpr std::string_view kImage = "IMAGE|";
 inline constexpr std::string_view kTextDraw = "TEXT_DRAW|";
 
+// Extension "reload": RELOAD from the engine, the answer from the host.
+inline constexpr std::string_view kReload = "RELOAD";
+inline constexpr std::string_view kReloaded = "RELOADED";
+inline constexpr std::string_view kReloadFailed = "RELOAD_FAILED|";
+// Extension "errors", from the host.
+inline constexpr std::string_view kGameError = "GAME_ERROR|";
+
 // Extension "input", engine to script host.
 inline constexpr std::string_view kKeyDown = "KEY_DOWN|";
 inline constexpr std::string_view kKeyRepeat = "KEY_REPEAT|";

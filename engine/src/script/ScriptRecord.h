@@ -116,6 +116,24 @@ struct QuitRecord
 {
 };
 
+// RELOADED ("reload" extension): the game runs its new code.
+struct ReloadedRecord
+{
+};
+// RELOAD_FAILED ("reload" extension): the old code runs on; message says why.
+struct ReloadFailedRecord
+{
+    std::string_view message;
+};
+// GAME_ERROR ("errors" extension): game code threw in this frame; count is
+// how often this error was thrown so far, place where in the game's code
+// (may be empty), message the error itself.
+struct GameErrorRecord
+{
+    std::int32_t count = 0;
+    std::string_view place;
+    std::string_view message;
+};
 // A line of the "audio" extension: command without its path, and the path
 // text (empty for the lines that have none).
 struct AudioRecord
@@ -139,6 +157,7 @@ struct DroppedRecord
 using ScriptRecord =
     std::variant<DroppedRecord, ReadyRecord, StartedRecord, EndFrameRecord, LogRecord, ErrorRecord,
                  RectRecord, SpriteRecord, CameraRecord, ColliderRecord, DebugRectRecord, ExtensionsRecord,
-                 QuitRecord, FillRecord, ImageRecord, AudioRecord, TextRecord, OtherRecord>;
+                 QuitRecord, FillRecord, ImageRecord, AudioRecord, TextRecord, ReloadedRecord,
+                 ReloadFailedRecord, GameErrorRecord, OtherRecord>;
 
 } // namespace Marrowvane

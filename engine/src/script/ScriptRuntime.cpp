@@ -3,7 +3,8 @@
 namespace Marrowvane
 {
 
-ScriptRuntime::ScriptRuntime(ScriptBridgeTimeouts timeouts) : bridge(std::make_unique<ScriptBridge>(timeouts))
+ScriptRuntime::ScriptRuntime(ScriptBridgeTimeouts timeouts)
+    : timeouts(timeouts), bridge(std::make_unique<ScriptBridge>(timeouts))
 {
 }
 
@@ -12,9 +13,22 @@ ScriptRuntime::~ScriptRuntime()
     Shutdown();
 }
 
-bool ScriptRuntime::Start(const ScriptHostConfig& config)
+bool ScriptRuntime::Start(const ScriptHostConfig& startConfig)
 {
+    config = startConfig;
     return bridge->Start(config);
+}
+
+bool ScriptRuntime::Restart()
+{
+    bridge->Shutdown();
+    bridge = std::make_unique<ScriptBridge>(timeouts);
+    if (!bridge->Start(config))
+    {
+        return false;
+    }
+    bridge->SendStart();
+    return bridge->IsStartedReceived();
 }
 
 void ScriptRuntime::SendStart()

@@ -22,6 +22,13 @@ public:
 
     bool Start(const ScriptHostConfig& config);
     void SendStart();
+    // Stops the script host and starts a new one with the config of Start,
+    // with its START handshake: the game starts afresh. False (the reason
+    // logged) when the new one could not start.
+    bool Restart();
+    // See ScriptBridge::RequestReload.
+    bool RequestReload() { return bridge->RequestReload(); }
+    ReloadAnswer TakeReloadAnswer() { return bridge->TakeReloadAnswer(); }
     void Update(float dt);
     // Valid while the runtime lives; its content changes with each Update.
     const FrameSnapshot& GetFrame() const;
@@ -33,6 +40,8 @@ public:
     const ScriptBridge& GetBridge() const { return *bridge; }
 
 private:
+    ScriptBridgeTimeouts timeouts;
+    ScriptHostConfig config;
     std::unique_ptr<ScriptBridge> bridge;
 };
 

@@ -120,6 +120,10 @@ EngineRun RunEngine(const EngineLaunch& launch)
             if (launch.action)
             {
                 launch.action();
+                if (launch.signalAfterAction)
+                {
+                    ::kill(pid, launch.terminateSignal);
+                }
             }
             else
             {

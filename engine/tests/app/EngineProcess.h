@@ -37,6 +37,8 @@ struct EngineLaunch
     std::optional<std::chrono::milliseconds> terminateAfter;
     int terminateSignal = SIGTERM;
     std::function<void()> action;
+    // Sends terminateSignal after action has returned.
+    bool signalAfterAction = false;
 };
 
 std::filesystem::path EngineExecutable();

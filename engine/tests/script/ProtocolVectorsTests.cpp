@@ -92,11 +92,17 @@ bool IsAudioKind(const std::string& kind)
     return kind.starts_with("SOUND_") || kind.starts_with("MUSIC_") || kind == "VOLUME";
 }
 
+// Lines of the "reload" and "errors" extensions (EveryReloadAndErrorLineMeansItsValues).
+bool IsReloadOrErrorKind(const std::string& kind)
+{
+    return kind == "RELOADED" || kind == "RELOAD_FAILED" || kind == "GAME_ERROR";
+}
+
 // Lines of protocol version 2 that the script host writes.
 bool IsVersion2HostKind(const std::string& kind)
 {
     return kind == "FILL" || kind == "IMAGE" || kind == "QUIT" || kind == "EXTENSIONS" ||
-           kind == "TEXT_DRAW" || IsAudioKind(kind);
+           kind == "TEXT_DRAW" || IsAudioKind(kind) || IsReloadOrErrorKind(kind);
 }
 
 std::uint32_t Argb(const std::vector<std::string>& v, std::size_t first)
@@ -156,6 +162,52 @@ void ExpectText(const DrawCommand& draw, const std::vector<std::string>& v,
     EXPECT_EQ(draw.text, GameText(v));
 }
 
+// The values from first on, joined by single blanks.
+std::string Joined(const std::vector<std::string>& v, std::size_t first)
+{
+    std::string text;
+    for (std::size_t i = first; i < v.size(); ++i)
+    {
+        text += (i > first ? " " : "") + v[i];
+    }
+    return text;
+}
+
+TEST(ProtocolVectors, EveryReloadAndErrorLineMeansItsValues)
+{
+    int checked = 0;
+    for (const Vector& vector : ReadVectors())
+    {
+        if (!IsReloadOrErrorKind(vector.kind))
+        {
+            continue;
+        }
+        SCOPED_TRACE(vector.line);
+        ++checked;
+        const auto& v = vector.values;
+        // A host of version 1 that wrote it would only be shown.
+        EXPECT_TRUE(std::holds_alternative<OtherRecord>(DecodeScriptLine(vector.line)));
+        ScriptBridge bridge;
+        bridge.HandleLine("EXTENSIONS|reload,errors");
+        bridge.HandleLine("READY");
+        bridge.HandleLine(vector.line);
+        const ReloadAnswer answer = bridge.TakeReloadAnswer();
+        if (vector.kind == "GAME_ERROR")
+        {
+            ASSERT_TRUE(bridge.GetGameError().has_value());
+            EXPECT_TRUE(bridge.HasFrameGameError());
+            EXPECT_EQ(bridge.GetGameError()->count, I(v[0]));
+            EXPECT_EQ(bridge.GetGameError()->place, v[1] == "-" ? "" : v[1]);
+            EXPECT_EQ(bridge.GetGameError()->message, Joined(v, 2));
+            continue;
+        }
+        EXPECT_EQ(answer.kind,
+                  vector.kind == "RELOADED" ? ReloadAnswer::Kind::Reloaded : ReloadAnswer::Kind::Failed);
+        EXPECT_EQ(answer.message, vector.kind == "RELOADED" ? "" : Joined(v, 0));
+    }
+    EXPECT_GE(checked, 4);
+}
+
 TEST(ProtocolVectors, EveryVersion2LineMeansItsValues)
 {
     Testing::TemporaryDirectory project;
@@ -167,7 +219,7 @@ TEST(ProtocolVectors, EveryVersion2LineMeansItsValues)
         }
         SCOPED_TRACE(vector.line);
         const auto& v = vector.values;
-        if (IsAudioKind(vector.kind))
+        if (IsAudioKind(vector.kind) || IsReloadOrErrorKind(vector.kind))
         {
             continue;
         }

@@ -11,7 +11,8 @@
 // - A write to a child that has gone gives EPIPE, and also SIGPIPE, whose
 //   default ends the engine. Each write blocks SIGPIPE for this thread, and
 //   takes back a SIGPIPE that the write itself raised before restoring the
-//   mask; the engine's own disposition of SIGPIPE is never changed.
+//   mask; this works whatever the engine's disposition of SIGPIPE is (a
+//   window on X11 ignores it, see sdl/X11Watch.cpp).
 // - The child leads a process group of its own, so that whatever it starts
 //   (a game may start processes) ends with it: when it is killed, and when it
 //   is found to have ended, the whole group is ended, always before the child

@@ -21,6 +21,8 @@
 
 #include <X11/Xlib.h>
 
+#include <csignal>
+
 #include <string>
 
 namespace Marrowvane
@@ -104,6 +106,12 @@ void WatchX11Window(SDL_Window* window)
     watchedDisplay = info.info.x11.display;
     watchedWindow = info.info.x11.window;
     XSetIOErrorExitHandler(watchedDisplay, OnIoErrorExit, nullptr);
+    // When the server closes the connection (it killed the engine's client),
+    // Xlib's next write raises SIGPIPE, whose default would end the engine
+    // before the I/O handler above is called. Ignored, the write fails with
+    // EPIPE and the loss takes the handler's path. The script host still
+    // starts with SIGPIPE at its default (ChildProcess resets it).
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 void ForgetX11Window()

@@ -470,7 +470,7 @@ void ScriptBridge::Apply(const ImageRecord& record)
     {
         return;
     }
-    const std::filesystem::path* texturePath = texturePaths.Resolve(record.texture);
+    const SharedPath* texturePath = texturePaths.Resolve(record.texture);
     if (texturePath == nullptr)
     {
         return;
@@ -488,12 +488,12 @@ void ScriptBridge::Apply(const AudioRecord& record)
     AudioCommand command = record.command;
     if (!record.path.empty())
     {
-        const std::filesystem::path* soundPath = soundPaths.Resolve(record.path);
+        const SharedPath* soundPath = soundPaths.Resolve(record.path);
         if (soundPath == nullptr)
         {
             return;
         }
-        command.path = *soundPath;
+        command.path = soundPath->Path();
     }
     audioCommands.push_back(std::move(command));
 }
@@ -504,7 +504,7 @@ void ScriptBridge::Apply(const TextRecord& record)
     {
         return;
     }
-    const std::filesystem::path* fontPath = nullptr;
+    const SharedPath* fontPath = nullptr;
     if (!record.font.empty() && (fontPath = texturePaths.Resolve(record.font)) == nullptr)
     {
         return;
@@ -513,7 +513,7 @@ void ScriptBridge::Apply(const TextRecord& record)
     DrawCommand& draw = snapshot.draws.back();
     if (fontPath != nullptr)
     {
-        draw.fontPath = *fontPath;
+        draw.fontPath = fontPath->Path();
     }
     UnescapeDrawnText(record.text, draw.text);
 }
@@ -542,7 +542,7 @@ void ScriptBridge::Apply(const SpriteRecord& record)
     {
         return;
     }
-    const std::filesystem::path* texturePath = texturePaths.Resolve(record.texture);
+    const SharedPath* texturePath = texturePaths.Resolve(record.texture);
     if (texturePath == nullptr)
     {
         return;

@@ -162,7 +162,7 @@ public sealed class Canvas
             output.Field(turnAbout.X);
             output.Field(turnAbout.Y);
             output.Field((flipX ? 1 : 0) | (flipY ? 2 : 0));
-            output.Field(texture.AsSpan());
+            output.Field(texture);
             output.EndLine();
         }
         else if (tintColor.A >= LeastVisibleAlpha)
@@ -170,7 +170,7 @@ public sealed class Canvas
             output.Begin(Protocol.Sprite);
             WriteBox(output, InWorld(box));
             WriteColor(output, fallbackColor);
-            output.Field(texture.AsSpan());
+            output.Field(texture);
             output.Field(flipX);
             output.Field(flipY);
             output.EndLine();

@@ -17,6 +17,9 @@ internal sealed class LineWriter
     private readonly Stream output;
     private byte[] buffer = new byte[InitialCapacity];
     private int length;
+    private string? lastText;
+    private byte[] lastTextBytes = new byte[256];
+    private int lastTextLength;
 
     public LineWriter(Stream output)
     {
@@ -46,6 +49,22 @@ internal sealed class LineWriter
     {
         Reserve(NumberRoom + 1);
         buffer[length++] = Protocol.Separator;
+        if ((uint)value < 1000)
+        {
+            // Colours, layers, flags: up to three digits, written directly.
+            if (value >= 100)
+            {
+                buffer[length++] = (byte)('0' + value / 100);
+                value %= 100;
+                buffer[length++] = (byte)('0' + value / 10);
+            }
+            else if (value >= 10)
+            {
+                buffer[length++] = (byte)('0' + value / 10);
+            }
+            buffer[length++] = (byte)('0' + value % 10);
+            return;
+        }
         value.TryFormat(buffer.AsSpan(length), out int written, default, CultureInfo.InvariantCulture);
         length += written;
     }
@@ -57,6 +76,23 @@ internal sealed class LineWriter
         Reserve(text.Length + 1);
         buffer[length++] = Protocol.Separator;
         Append(text);
+    }
+
+    // A string as UTF-8, encoded once while the same string comes again (sprites
+    // of one texture come in runs). The caller keeps line breaks and '|' out of it.
+    public void Field(string text)
+    {
+        if (!ReferenceEquals(text, lastText))
+        {
+            int room = Encoding.UTF8.GetMaxByteCount(text.Length);
+            if (lastTextBytes.Length < room)
+            {
+                lastTextBytes = new byte[Math.Max(room, 2 * lastTextBytes.Length)];
+            }
+            lastTextLength = Encoding.UTF8.GetBytes(text, lastTextBytes);
+            lastText = text;
+        }
+        FieldBytes(lastTextBytes.AsSpan(0, lastTextLength));
     }
 
     // Text as UTF-8. The caller keeps line breaks out of it (and '|' where a field ends).

@@ -29,6 +29,14 @@ internal sealed class LineWriter
     // What is buffered and not yet written; tests read it.
     public ReadOnlySpan<byte> Pending => buffer.AsSpan(0, length);
 
+    // Where the next byte goes; Since(mark) is what was written after it.
+    public int Mark => length;
+
+    public ReadOnlySpan<byte> Since(int mark) => buffer.AsSpan(mark, length - mark);
+
+    // Bytes exactly as given, e.g. fields kept from an earlier line.
+    public void Raw(ReadOnlySpan<byte> bytes) => Append(bytes);
+
     public void Word(ReadOnlySpan<byte> word)
     {
         Append(word);

@@ -56,7 +56,8 @@ internal static class FloatFormatter
         ulong half = 1UL << (shift - 1);
         ulong fractionMask = (1UL << shift) - 1;
 
-        int high = MaxDecimals + 1; // "none works"
+        int none = MaxDecimals + 1; // no k tried works
+        int high = none;
         ulong found = 0;
         if (lowerGapIsHalf)
         {
@@ -75,8 +76,10 @@ internal static class FloatFormatter
         {
             // With the interval even about the value, a k that works makes every
             // larger k work too (the nearest (k+1)-place decimal is no farther), so
-            // the fewest places are found by halving [1, MaxDecimals].
+            // the fewest places are found by halving. The k with 10^-k below the
+            // ulp, 2^-shift, always works: nearest is within half of 10^-k.
             int low = 1;
+            high = none = Math.Min(MaxDecimals, shift * 30103 / 100000 + 1) + 1;
             while (low < high)
             {
                 int k = (low + high) >> 1;
@@ -91,7 +94,7 @@ internal static class FloatFormatter
                 }
             }
         }
-        if (high > MaxDecimals)
+        if (high == none)
         {
             length = 0;
             return false;

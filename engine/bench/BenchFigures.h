@@ -8,12 +8,17 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <string>
 
 namespace Marrowvane::Bench
 {
+
+// Heap allocations made through operator new so far in this process (the
+// benchmark executable counts them; see SpriteBench.cpp).
+std::uint64_t AllocationCount();
 
 inline std::map<std::string, double>& Figures()
 {

@@ -1,7 +1,11 @@
 // Script bridge benchmarks.
 //
 // HandleLine throughput: RECT and SPRITE lines (one texture path) handled
-// per second on one core, items_per_second.
+// per second on one core, items_per_second, and the heap allocations per
+// line (allocs_per_line, 0 once the frame's vectors have grown). The
+// "GeneralNumbers" RECT lines write their numbers as no game usually does
+// (exponents, long decimals, hexadecimal, a '+'), so every field takes the
+// general path of the number reader instead of its short-decimal one.
 //
 // Frame round trip over real pipes with the stand-in script host: a FRAME
 // line out, 100 RECT lines and END_FRAME back (about 4 KB in one write),
@@ -10,6 +14,7 @@
 // BM_FrameRoundTripSideBySide alternates the two in one run and reports
 // their medians and the ratio bridge / raw, with all processes on one core
 // (/0) and with the script hosts on the other core (/1).
+#include "BenchFigures.h"
 #include "platform/InputState.h"
 #include "script/ScriptBridge.h"
 
@@ -49,16 +54,21 @@ void HandleLines(benchmark::State& state, const std::vector<std::string>& lines)
     ScriptBridge bridge;
     bridge.SetProjectDirectory(project);
     std::size_t handled = 0;
+    std::uint64_t allocations = 0;
     for (auto _ : state)
     {
+        const std::uint64_t before = Bench::AllocationCount();
         for (const std::string& line : lines)
         {
             bridge.HandleLine(line);
         }
+        allocations += Bench::AllocationCount() - before;
         handled += lines.size();
         bridge.ClearFrame();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(handled));
+    state.counters["allocs_per_line"] =
+        handled > 0 ? static_cast<double>(allocations) / static_cast<double>(handled) : 0.0;
 }
 
 std::vector<std::string> RectLines()
@@ -67,6 +77,19 @@ std::vector<std::string> RectLines()
     for (std::size_t i = 0; i < kLinesPerFrame; ++i)
     {
         lines.push_back("RECT|" + std::to_string(i % 1280) + ".5|" + std::to_string(i % 720) + ".25|32|32|" +
+                        std::to_string(i % 256) + "|128|64");
+    }
+    return lines;
+}
+
+std::vector<std::string> GeneralNumberRectLines()
+{
+    const char* const xs[] = {"1.2345678901e2", "6.4E2", "+640.25", "0x1.4p9", "3.14159265358979", "7.5e+1"};
+    const char* const ys[] = {"3.6e2", "0.000000000001e14", "-1.25E-1", "0x168", "  200.5", "1e1"};
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < kLinesPerFrame; ++i)
+    {
+        lines.push_back(std::string("RECT|") + xs[i % 6] + "|" + ys[i % 6] + "|3.2e1|32.000000000001|" +
                         std::to_string(i % 256) + "|128|64");
     }
     return lines;
@@ -95,6 +118,12 @@ void BM_HandleLineSprite(benchmark::State& state)
     HandleLines(state, SpriteLines());
 }
 BENCHMARK(BM_HandleLineSprite);
+
+void BM_HandleLineRectGeneralNumbers(benchmark::State& state)
+{
+    HandleLines(state, GeneralNumberRectLines());
+}
+BENCHMARK(BM_HandleLineRectGeneralNumbers);
 
 // The answer of one frame in the round trips below: 100 RECT lines.
 std::string FrameAnswer()

@@ -47,6 +47,11 @@ namespace
 std::atomic<std::uint64_t> allocationCount{0};
 }
 
+std::uint64_t Marrowvane::Bench::AllocationCount()
+{
+    return allocationCount.load(std::memory_order_relaxed);
+}
+
 [[gnu::noinline]] void* operator new(std::size_t size)
 {
     allocationCount.fetch_add(1, std::memory_order_relaxed);

@@ -147,30 +147,47 @@ public sealed class Canvas
         {
             Rect part = source ?? default;
             Vector2 turnAbout = pivot ?? new Vector2(box.Width * 0.5f, box.Height * 0.5f);
+            var key = new ImageFields(layer, InScreenSpace ? ScreenSpace : WorldSpace, tintColor, fallbackColor,
+                                      Texels(part.X), Texels(part.Y), Texels(part.Width), Texels(part.Height),
+                                      rotation, turnAbout, (flipX ? 1 : 0) | (flipY ? 2 : 0), texture);
+            if (key.SameAs(lastImage))
+            {
+                // The fields before and after the box as the last IMAGE line wrote them.
+                output.Raw(lastImageHead.Bytes);
+                WriteBox(output, box);
+                output.Raw(lastImageTail.Bytes);
+                output.EndLine();
+                return;
+            }
+            int head = output.Mark;
             output.Begin(Protocol.Image);
-            output.Field(layer);
-            output.Field(InScreenSpace ? ScreenSpace : WorldSpace);
+            output.Field(key.Layer);
+            output.Field(key.Space);
+            lastImageHead.Keep(output.Since(head));
             WriteBox(output, box);
+            int tail = output.Mark;
             WriteColor(output, tintColor);
             output.Field((int)tintColor.A);
             WriteColor(output, fallbackColor);
-            output.Field(Texels(part.X));
-            output.Field(Texels(part.Y));
-            output.Field(Texels(part.Width));
-            output.Field(Texels(part.Height));
+            output.Field(key.SourceX);
+            output.Field(key.SourceY);
+            output.Field(key.SourceWidth);
+            output.Field(key.SourceHeight);
             output.Field(rotation);
             output.Field(turnAbout.X);
             output.Field(turnAbout.Y);
-            output.Field((flipX ? 1 : 0) | (flipY ? 2 : 0));
-            output.Field(texture.AsSpan());
+            output.Field(key.Flips);
+            output.Field(texture);
+            lastImageTail.Keep(output.Since(tail));
             output.EndLine();
+            lastImage = key;
         }
         else if (tintColor.A >= LeastVisibleAlpha)
         {
             output.Begin(Protocol.Sprite);
             WriteBox(output, InWorld(box));
             WriteColor(output, fallbackColor);
-            output.Field(texture.AsSpan());
+            output.Field(texture);
             output.Field(flipX);
             output.Field(flipY);
             output.EndLine();
@@ -294,6 +311,47 @@ public sealed class Canvas
     // Nearest whole texel; NaN and what no int can hold count as 0.
     private static int Texels(float value) =>
         value is >= -2147483648f and < 2147483648f ? (int)MathF.Round(value) : 0;
+
+    // Everything of an IMAGE line but its box. Sprites drawn in runs share it, so
+    // the text of the last one is kept and copied (the same bytes, written once).
+    private readonly record struct ImageFields(int Layer, int Space, Color Tint, Color Fallback, int SourceX,
+                                               int SourceY, int SourceWidth, int SourceHeight, float Rotation,
+                                               Vector2 Pivot, int Flips, string Texture)
+    {
+        // Floats by their bits (so -0 and NaN compare as written), the texture
+        // by reference (the same string object, as a game passes its constant).
+        public bool SameAs(in ImageFields other) =>
+            ReferenceEquals(Texture, other.Texture) && Layer == other.Layer && Space == other.Space &&
+            Tint == other.Tint && Fallback == other.Fallback && SourceX == other.SourceX &&
+            SourceY == other.SourceY && SourceWidth == other.SourceWidth && SourceHeight == other.SourceHeight &&
+            Flips == other.Flips && Bits(Rotation) == Bits(other.Rotation) && Bits(Pivot.X) == Bits(other.Pivot.X) &&
+            Bits(Pivot.Y) == Bits(other.Pivot.Y);
+
+        private static int Bits(float value) => BitConverter.SingleToInt32Bits(value);
+    }
+
+    // Bytes kept from the line buffer, in a buffer that only grows.
+    private sealed class KeptBytes
+    {
+        private byte[] bytes = new byte[128];
+        private int length;
+
+        public ReadOnlySpan<byte> Bytes => bytes.AsSpan(0, length);
+
+        public void Keep(ReadOnlySpan<byte> source)
+        {
+            if (bytes.Length < source.Length)
+            {
+                bytes = new byte[Math.Max(source.Length, 2 * bytes.Length)];
+            }
+            source.CopyTo(bytes);
+            length = source.Length;
+        }
+    }
+
+    private ImageFields lastImage;
+    private readonly KeptBytes lastImageHead = new();
+    private readonly KeptBytes lastImageTail = new();
 
     private LineWriter Output()
     {

@@ -56,49 +56,107 @@ internal static class FloatFormatter
         ulong half = 1UL << (shift - 1);
         ulong fractionMask = (1UL << shift) - 1;
 
-        for (int k = 1; k <= MaxDecimals; k++)
+        int none = MaxDecimals + 1; // no k tried works
+        int high = none;
+        ulong found = 0;
+        if (lowerGapIsHalf)
         {
-            ulong power = PowersOfTen[k];
-            ulong scaled = mantissa * power; // < 2^24 * 10^11 < 2^61
-            ulong candidate = scaled >> shift;
-            ulong rest = scaled & fractionMask;
-            if (rest > half || (rest == half && (candidate & 1) == 1))
+            // The interval is lopsided: a nearer decimal below the value may fall
+            // out of it where a farther one above did not, so each k is tried.
+            for (int k = 1; k <= MaxDecimals; k++)
             {
-                candidate++;
-            }
-            ulong back = candidate << shift;
-            bool below = back < scaled;
-            ulong distance = below ? scaled - back : back - scaled;
-            // |candidate / 10^k - value| against the interval, scaled by 10^k * 2^shift.
-            ulong limit = distance * (below && lowerGapIsHalf ? 4UL : 2UL);
-            if (limit < power || (limit == power && endsCount))
-            {
-                length = WriteFixed(value < 0, candidate, k, destination);
-                return true;
+                if (TryPlaces(k, mantissa, shift, half, fractionMask, lowerGapIsHalf, endsCount, out found))
+                {
+                    high = k;
+                    break;
+                }
             }
         }
-        length = 0;
-        return false;
+        else
+        {
+            // With the interval even about the value, a k that works makes every
+            // larger k work too (the nearest (k+1)-place decimal is no farther), so
+            // the fewest places are found by halving. The k with 10^-k below the
+            // ulp, 2^-shift, always works: nearest is within half of 10^-k.
+            int low = 1;
+            high = none = Math.Min(MaxDecimals, shift * 30103 / 100000 + 1) + 1;
+            while (low < high)
+            {
+                int k = (low + high) >> 1;
+                if (TryPlaces(k, mantissa, shift, half, fractionMask, lowerGapIsHalf, endsCount, out ulong candidate))
+                {
+                    high = k;
+                    found = candidate;
+                }
+                else
+                {
+                    low = k + 1;
+                }
+            }
+        }
+        if (high == none)
+        {
+            length = 0;
+            return false;
+        }
+        length = WriteFixed(value < 0, found, high, destination);
+        return true;
     }
 
-    // sign, whole part, '.', exactly k fraction digits.
+    // Whether the nearest k-place decimal, candidate / 10^k, reads back as the value.
+    private static bool TryPlaces(int k, ulong mantissa, int shift, ulong half, ulong fractionMask,
+                                  bool lowerGapIsHalf, bool endsCount, out ulong candidate)
+    {
+        ulong power = PowersOfTen[k];
+        ulong scaled = mantissa * power; // < 2^24 * 10^11 < 2^61
+        candidate = scaled >> shift;
+        ulong rest = scaled & fractionMask;
+        if (rest > half || (rest == half && (candidate & 1) == 1))
+        {
+            candidate++;
+        }
+        ulong back = candidate << shift;
+        bool below = back < scaled;
+        ulong distance = below ? scaled - back : back - scaled;
+        // |candidate / 10^k - value| against the interval, scaled by 10^k * 2^shift.
+        ulong limit = distance * (below && lowerGapIsHalf ? 4UL : 2UL);
+        return limit < power || (limit == power && endsCount);
+    }
+
+    // sign, whole part (at least "0"), '.', exactly k fraction digits: the digits
+    // written from the right.
     private static int WriteFixed(bool negative, ulong digits, int k, Span<byte> destination)
     {
-        int at = 0;
+        int count = Math.Max(DigitCount(digits), k + 1);
+        int at = negative ? 1 : 0;
+        int end = at + count + 1;
         if (negative)
         {
-            destination[at++] = (byte)'-';
+            destination[0] = (byte)'-';
         }
-        ulong power = PowersOfTen[k];
-        (digits / power).TryFormat(destination[at..], out int whole, default, CultureInfo.InvariantCulture);
-        at += whole;
-        destination[at++] = (byte)'.';
-        ulong fraction = digits % power;
-        for (int i = k - 1; i >= 0; i--)
+        int position = end - 1;
+        for (int i = 0; i < k; i++)
         {
-            destination[at + i] = (byte)('0' + (int)(fraction % 10));
-            fraction /= 10;
+            destination[position--] = (byte)('0' + (int)(digits % 10));
+            digits /= 10;
         }
-        return at + k;
+        destination[position--] = (byte)'.';
+        while (position >= at)
+        {
+            destination[position--] = (byte)('0' + (int)(digits % 10));
+            digits /= 10;
+        }
+        return end;
+    }
+
+    private static int DigitCount(ulong value)
+    {
+        int count = 1;
+        while (value >= 10)
+        {
+            value /= 10;
+            count++;
+        }
+        return count;
     }
 }

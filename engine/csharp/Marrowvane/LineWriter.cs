@@ -17,6 +17,9 @@ internal sealed class LineWriter
     private readonly Stream output;
     private byte[] buffer = new byte[InitialCapacity];
     private int length;
+    private string? lastText;
+    private byte[] lastTextBytes = new byte[256];
+    private int lastTextLength;
 
     public LineWriter(Stream output)
     {
@@ -25,6 +28,14 @@ internal sealed class LineWriter
 
     // What is buffered and not yet written; tests read it.
     public ReadOnlySpan<byte> Pending => buffer.AsSpan(0, length);
+
+    // Where the next byte goes; Since(mark) is what was written after it.
+    public int Mark => length;
+
+    public ReadOnlySpan<byte> Since(int mark) => buffer.AsSpan(mark, length - mark);
+
+    // Bytes exactly as given, e.g. fields kept from an earlier line.
+    public void Raw(ReadOnlySpan<byte> bytes) => Append(bytes);
 
     public void Word(ReadOnlySpan<byte> word)
     {
@@ -46,6 +57,22 @@ internal sealed class LineWriter
     {
         Reserve(NumberRoom + 1);
         buffer[length++] = Protocol.Separator;
+        if ((uint)value < 1000)
+        {
+            // Colours, layers, flags: up to three digits, written directly.
+            if (value >= 100)
+            {
+                buffer[length++] = (byte)('0' + value / 100);
+                value %= 100;
+                buffer[length++] = (byte)('0' + value / 10);
+            }
+            else if (value >= 10)
+            {
+                buffer[length++] = (byte)('0' + value / 10);
+            }
+            buffer[length++] = (byte)('0' + value % 10);
+            return;
+        }
         value.TryFormat(buffer.AsSpan(length), out int written, default, CultureInfo.InvariantCulture);
         length += written;
     }
@@ -57,6 +84,23 @@ internal sealed class LineWriter
         Reserve(text.Length + 1);
         buffer[length++] = Protocol.Separator;
         Append(text);
+    }
+
+    // A string as UTF-8, encoded once while the same string comes again (sprites
+    // of one texture come in runs). The caller keeps line breaks and '|' out of it.
+    public void Field(string text)
+    {
+        if (!ReferenceEquals(text, lastText))
+        {
+            int room = Encoding.UTF8.GetMaxByteCount(text.Length);
+            if (lastTextBytes.Length < room)
+            {
+                lastTextBytes = new byte[Math.Max(room, 2 * lastTextBytes.Length)];
+            }
+            lastTextLength = Encoding.UTF8.GetBytes(text, lastTextBytes);
+            lastText = text;
+        }
+        FieldBytes(lastTextBytes.AsSpan(0, lastTextLength));
     }
 
     // Text as UTF-8. The caller keeps line breaks out of it (and '|' where a field ends).

@@ -52,6 +52,34 @@ public class DrawTests
             tint: new Color(200, 100, 50, 140), source: new Rect(16, 0.4f, 15.6f, 15), rotation: -45.5f,
             pivot: new Vector2(0, 48), layer: 3)));
 
+    // Sprites in runs reuse the fields around the box of the line before; every
+    // field that differs, one at a time, still gets its own text.
+    [Fact]
+    public void SpritesInRunsWriteEachOfTheirOwnFields()
+    {
+        string again = string.Concat("a", ".png".AsSpan()); // "a.png", another string object
+        Action<Canvas>[] draws =
+        {
+            c => c.DrawSprite("a.png", 1, 2, 32, 16),
+            c => c.DrawSprite("a.png", 3, 4, 32, 16),
+            c => c.DrawSprite(again, 3, 4, 32, 16),
+            c => c.DrawSprite("b.png", 3, 4, 32, 16),
+            c => c.DrawSprite("a.png", 3, 4, 32, 16, layer: 1),
+            c => c.Screen.DrawSprite("a.png", 3, 4, 32, 16),
+            c => c.DrawSprite("a.png", 3, 4, 32, 16, tint: Color.Red),
+            c => c.DrawSprite("a.png", 3, 4, 32, 16, fallback: Color.Blue),
+            c => c.DrawSprite("a.png", 3, 4, 32, 16, source: new Rect(1, 2, 3, 4)),
+            c => c.DrawSprite("a.png", 3, 4, 32, 16, rotation: -0f),
+            c => c.DrawSprite("a.png", 3, 4, 32, 16, rotation: 0f),
+            c => c.DrawSprite("a.png", 3, 4, 32, 16, pivot: new Vector2(1, 1)),
+            c => c.DrawSprite("a.png", 3, 4, 32, 48),
+            c => c.DrawSprite("a.png", 3, 4, 32, 16, flipY: true),
+            c => c.DrawSprite("a.png", 5, 6, 32, 16, flipY: true),
+        };
+        string[] alone = draws.Select(draw => Lines(true, draw).Single()).ToArray();
+        Assert.Equal(alone, Lines(true, c => Array.ForEach(draws, draw => draw(c))));
+    }
+
     [Theory]
     [InlineData(true)]
     [InlineData(false)]

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Color3.h"
+#include "core/SharedPath.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -36,8 +37,8 @@ struct SpriteCommand
     float y = 0.0f;
     float width = 0.0f;
     float height = 0.0f;
-    Color3 color;                      // fallback rectangle when the texture cannot be drawn
-    std::filesystem::path texturePath; // already resolved against the project directory
+    Color3 color;           // fallback rectangle when the texture cannot be drawn
+    SharedPath texturePath; // already resolved against the project directory
     bool flipX = false;
     bool flipY = false;
 };
@@ -80,8 +81,8 @@ struct DrawCommand
     // A fill's or a text's colour, or an image's tint: 0xAARRGGBB.
     std::uint32_t color = 0xFFFFFFFFu;
     // The rest is for images only.
-    Color3 fallback;                   // drawn when the texture cannot be
-    std::filesystem::path texturePath; // already resolved against the project directory
+    Color3 fallback;        // drawn when the texture cannot be
+    SharedPath texturePath; // already resolved against the project directory
     // Source rectangle in texels; a width or height of 0 is the whole image.
     std::int32_t sourceX = 0;
     std::int32_t sourceY = 0;

@@ -23,7 +23,7 @@ void Renderer::DrawSprites(const std::vector<SpriteCommand>& sprites)
     {
         for (const SpriteCommand& sprite : sprites)
         {
-            sorted.push_back(SpriteEntry{sprite.texturePath.native(), &sprite});
+            sorted.push_back(SpriteEntry{sprite.texturePath.Path().native(), &sprite});
         }
     }
     else

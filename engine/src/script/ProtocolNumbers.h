@@ -23,9 +23,11 @@ namespace Marrowvane
 // (strtof's ERANGE, so overflow and underflow alike; outside the 32-bit
 // range for integers), fails: the result is false and value is unchanged.
 //
-// Short decimal fields, which are nearly all of them, are converted without
-// calling into the C library (no locale, no stream); everything else goes
-// to strtof itself, so the results are the same bit for bit.
+// The C library itself is never called: no locale, no copy, no allocation.
+// Short decimal fields, which are nearly all of them, are converted inline;
+// everything else goes to std::from_chars, with the C library's rules put
+// around it (its white space, its '+', its "0x" prefix, its NaN payloads and
+// its underflow), so the results are those of strtof bit for bit.
 inline bool ParseFloatField(std::string_view field, float& value);
 inline bool ParseIntField(std::string_view field, std::int32_t& value);
 
@@ -57,8 +59,8 @@ inline bool IsDigit(char c)
     return static_cast<unsigned char>(c - '0') < 10;
 }
 
-// Everything the fast path does not take: strtof itself.
-bool ParseFloatWithCLibrary(std::string_view field, float& value);
+// Everything the fast path does not take, by std::from_chars.
+bool ParseFloatGeneral(std::string_view field, float& value);
 
 // The first '|' at or after p, or end.
 inline const char* FieldEnd(const char* p, const char* end);
@@ -131,8 +133,7 @@ inline const char* ReadFloatField(const char* begin, const char* end, float& val
 #endif
     // What was looked at holds no '|', so the field ends after it.
     const char* const fieldEnd = FieldEnd(p, end);
-    parsed =
-        ParseFloatWithCLibrary(std::string_view(begin, static_cast<std::size_t>(fieldEnd - begin)), value);
+    parsed = ParseFloatGeneral(std::string_view(begin, static_cast<std::size_t>(fieldEnd - begin)), value);
     return fieldEnd;
 }
 

@@ -486,7 +486,7 @@ void ScriptBridge::Apply(const ImageRecord& record)
     {
         return;
     }
-    const std::filesystem::path* texturePath = texturePaths.Resolve(record.texture);
+    const SharedPath* texturePath = texturePaths.Resolve(record.texture);
     if (texturePath == nullptr)
     {
         return;
@@ -504,12 +504,12 @@ void ScriptBridge::Apply(const AudioRecord& record)
     AudioCommand command = record.command;
     if (!record.path.empty())
     {
-        const std::filesystem::path* soundPath = soundPaths.Resolve(record.path);
+        const SharedPath* soundPath = soundPaths.Resolve(record.path);
         if (soundPath == nullptr)
         {
             return;
         }
-        command.path = *soundPath;
+        command.path = soundPath->Path();
     }
     audioCommands.push_back(std::move(command));
 }
@@ -520,7 +520,7 @@ void ScriptBridge::Apply(const TextRecord& record)
     {
         return;
     }
-    const std::filesystem::path* fontPath = nullptr;
+    const SharedPath* fontPath = nullptr;
     if (!record.font.empty() && (fontPath = texturePaths.Resolve(record.font)) == nullptr)
     {
         return;
@@ -529,7 +529,7 @@ void ScriptBridge::Apply(const TextRecord& record)
     DrawCommand& draw = snapshot.draws.back();
     if (fontPath != nullptr)
     {
-        draw.fontPath = *fontPath;
+        draw.fontPath = fontPath->Path();
     }
     UnescapeDrawnText(record.text, draw.text);
 }
@@ -569,7 +569,7 @@ void ScriptBridge::Apply(const SpriteRecord& record)
     {
         return;
     }
-    const std::filesystem::path* texturePath = texturePaths.Resolve(record.texture);
+    const SharedPath* texturePath = texturePaths.Resolve(record.texture);
     if (texturePath == nullptr)
     {
         return;

@@ -14,7 +14,7 @@ void TexturePathCache::SetBase(const std::filesystem::path& newBase)
     last = nullptr;
 }
 
-const std::filesystem::path* TexturePathCache::Resolve(std::string_view text)
+const SharedPath* TexturePathCache::Resolve(std::string_view text)
 {
     if (last == nullptr || last->first != text)
     {
@@ -26,7 +26,7 @@ const std::filesystem::path* TexturePathCache::Resolve(std::string_view text)
                 last = nullptr;
                 entries.clear();
             }
-            std::optional<std::filesystem::path> resolved;
+            std::optional<SharedPath> resolved;
             ++resolveCount;
             try
             {

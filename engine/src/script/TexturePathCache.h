@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SharedPath.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -13,7 +15,8 @@ namespace Marrowvane
 
 // The resolved texture path of each distinct texture field text of SPRITE
 // lines, so that a sprite drawn every frame walks the file system once, not
-// once per line. A text that ResolvePath cannot resolve (a name too long, a
+// once per line, and its path is made once: each line gets a SharedPath of
+// it, which copies without allocating. A text that ResolvePath cannot resolve (a name too long, a
 // link loop) is kept as written, joined to the base, so that loading it fails
 // and the sprite is drawn as its fallback box with a warning. The entries live as
 // long as the cache; past kMaxEntries distinct texts it starts over, which
@@ -30,7 +33,7 @@ public:
     // ResolvePath(base, text), base / text when that reports an error, or
     // null when there was no memory for either. The pointer stays valid
     // until the next call.
-    const std::filesystem::path* Resolve(std::string_view text);
+    const SharedPath* Resolve(std::string_view text);
 
     std::size_t Size() const { return entries.size(); }
     // How many times the file system was asked, for tests and benchmarks.
@@ -42,8 +45,7 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
-    using Entries =
-        std::unordered_map<std::string, std::optional<std::filesystem::path>, TextHash, std::equal_to<>>;
+    using Entries = std::unordered_map<std::string, std::optional<SharedPath>, TextHash, std::equal_to<>>;
 
     std::filesystem::path base;
     Entries entries;

@@ -35,7 +35,7 @@ TEST(FrameSnapshotTest, RecordsStartAtZero)
     EXPECT_EQ(sprite.width, 0.0f);
     EXPECT_EQ(sprite.height, 0.0f);
     EXPECT_EQ(sprite.color, (Color3{0, 0, 0}));
-    EXPECT_TRUE(sprite.texturePath.empty());
+    EXPECT_TRUE(sprite.texturePath.Path().empty());
     EXPECT_FALSE(sprite.flipX);
     EXPECT_FALSE(sprite.flipY);
 
@@ -52,7 +52,8 @@ TEST(FrameSnapshotTest, ListsKeepTheirRecordsInOrderAndByValue)
     FrameSnapshot snapshot;
     snapshot.rects.push_back({1.0f, 2.0f, 3.0f, 4.0f, {5, 6, 7}});
     snapshot.rects.push_back({8.0f, 0.0f, 0.0f, 0.0f, {}});
-    snapshot.sprites.push_back({0.0f, 0.0f, 1.0f, 1.0f, {}, "assets/hero.png", true, false});
+    snapshot.sprites.push_back(
+        {0.0f, 0.0f, 1.0f, 1.0f, {}, std::filesystem::path("assets/hero.png"), true, false});
 
     FrameSnapshot copy = snapshot;
     snapshot.rects.clear();

@@ -48,7 +48,7 @@ protected:
         text << " sprites:";
         for (const SpriteCommand& s : snapshot.sprites)
         {
-            std::string path = s.texturePath.string();
+            std::string path = s.texturePath.Path().string();
             const std::string base = temporary.Path().string();
             if (path.rfind(base, 0) == 0)
             {
@@ -315,6 +315,9 @@ TEST_F(HandleLineTest, TexturePathsAreResolvedOncePerDistinctText)
     EXPECT_EQ(bridge.GetTexturePathCache().ResolveCount(), 3u);
     EXPECT_EQ(bridge.GetSnapshot().sprites.front().texturePath,
               bridge.GetSnapshot().sprites.back().texturePath);
+    // Sprites of one text share one path: no path is made per line.
+    EXPECT_EQ(&bridge.GetSnapshot().sprites[0].texturePath.Path(),
+              &bridge.GetSnapshot().sprites[2].texturePath.Path());
 
     // Also a text that cannot be resolved is tried once.
     const std::string tooLong(300, 'n');
@@ -333,7 +336,7 @@ TEST(TexturePathCache, StaysBoundedWhateverTheTexts)
     for (std::size_t i = 0; i < 3 * TexturePathCache::kMaxEntries; ++i)
     {
         const std::string text = "t" + std::to_string(i) + ".png";
-        const std::filesystem::path* resolved = cache.Resolve(text);
+        const SharedPath* resolved = cache.Resolve(text);
         ASSERT_NE(resolved, nullptr);
         EXPECT_EQ(*resolved, temporary.Path() / text);
         EXPECT_LE(cache.Size(), TexturePathCache::kMaxEntries);

@@ -64,16 +64,9 @@ void ExpectSameAsStrtof(const std::string& text)
         EXPECT_EQ(value, 42.0f) << "a failed parse leaves the value alone: [" << text << "]";
         return;
     }
-    if (std::isnan(*expected))
-    {
-        EXPECT_TRUE(std::isnan(value)) << text;
-        EXPECT_EQ(std::signbit(value), std::signbit(*expected)) << text;
-    }
-    else
-    {
-        EXPECT_EQ(Bits(value), Bits(*expected))
-            << "field [" << text << "] gave " << value << ", strtof " << *expected;
-    }
+    // Bit for bit, a NaN's sign and payload included.
+    EXPECT_EQ(Bits(value), Bits(*expected))
+        << "field [" << text << "] gave " << value << ", strtof " << *expected;
 }
 
 TEST(ProtocolNumbers, FloatFieldsReadAsStrtofReadsThem)
@@ -156,6 +149,55 @@ TEST(ProtocolNumbers, FloatFieldsReadAsStrtofReadsThem)
         "0x1p-149",
         "0x1p-150",
         "0x1.8p-149",
+        // just below the normal range: rounded to 24 bits, under it or not
+        "1.1754942899965542e-38",
+        "1.17549431e-38",
+        "1.1754943157898259e-38",
+        "0x1.fffffep-127",
+        "0x1.fffffe00001p-127",
+        "0x1.fffffdfffffp-127",
+        "0x1.fffffcp-127",
+        "0x1.ffffffp-127",
+        "0x1.000001p-127",
+        "0x1.000003p-127",
+        "0x1.0000031p-127",
+        "0x1.f9052dp-127",
+        "0x8.000018p-130",
+        "0x1.000001p-149",
+        "0x1.0000008p-149",
+        "1."
+        "4012984643248170709237295832899161312802619418765157717570682838897910826858606014866381883621215820"
+        "3125e-45",
+        "1."
+        "4012984643248170709237295832899161312802619418765157717570682838897910826858606014866381883621215820"
+        "31251e-45",
+        // hexadecimal exponents and digits as the C library reads them
+        "0x1p+-3",
+        "0x1p-+3",
+        "0x1P+3",
+        "0x-1",
+        "0x+1",
+        "0x.p1",
+        "0xinf",
+        "0x1.8",
+        "0x1.8.8",
+        "0x1p",
+        "0xFFFFFFp104",
+        "0xFFFFFFp105",
+        "0x0.0000000000000000000000000001p-40",
+        // NaN payloads
+        "nan()",
+        "nan(7)",
+        "-nan(7)",
+        "nan(0x3f)",
+        "nan(017)",
+        "nan(08)",
+        "nan(0x)",
+        "nan(abc)",
+        "nan(_1)",
+        "nan(1 2)",
+        "nan(4194305)",
+        "nan(99999999999999999999999)",
         // rounding at the edge of the fast path
         "16777216",
         "16777217",
@@ -240,6 +282,51 @@ TEST(ProtocolNumbers, RandomDecimalFieldsMatchStrtof)
         {
             return;
         }
+    }
+}
+
+// Fields made of the characters numbers are written with, at random, and
+// numbers written near the ends of the float range in decimal and in
+// hexadecimal.
+TEST(ProtocolNumbers, RandomFieldsNearTheEdgesMatchStrtof)
+{
+    std::mt19937 random(20261212u);
+    const std::string alphabet = "0123456789.eE+-xXpPabcdfinIN() ";
+    std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(1, 12);
+    std::uniform_int_distribution<std::uint32_t> bits(1, 0x01000000u);
+    std::uniform_int_distribution<int> precision(0, 12);
+    std::uniform_int_distribution<int> nudge(-1000, 1000);
+    for (int i = 0; i < 100000 && !HasFailure(); ++i)
+    {
+        std::string text;
+        for (int n = length(random); n > 0; --n)
+        {
+            text += alphabet[letter(random)];
+        }
+        ExpectSameAsStrtof(text);
+
+        // Subnormals and the smallest normals, or the largest floats.
+        std::uint32_t pattern = bits(random);
+        if (i % 4 == 0)
+        {
+            pattern += 0x7e800000u;
+        }
+        float value = 0.0f;
+        std::memcpy(&value, &pattern, sizeof value);
+        const double near = static_cast<double>(value) * (1.0 + nudge(random) * 1e-9);
+        char written[64];
+        std::snprintf(written, sizeof written, "%.*e", precision(random), near);
+        ExpectSameAsStrtof(written);
+        std::snprintf(written, sizeof written, "%.*a", precision(random), near);
+        ExpectSameAsStrtof(written);
+        std::snprintf(written, sizeof written, "%.17g", near);
+        ExpectSameAsStrtof(written);
+
+        // Hexadecimal subnormals of up to 10 digits.
+        std::snprintf(written, sizeof written, "0x%x.%xp-%d", static_cast<unsigned>(pattern % 16),
+                      pattern >> (pattern % 8), 120 + static_cast<int>(pattern % 35));
+        ExpectSameAsStrtof(written);
     }
 }
 

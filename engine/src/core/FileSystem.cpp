@@ -83,6 +83,23 @@ std::string PathToUtf8(const std::filesystem::path& path)
     return std::string(text.begin(), text.end());
 }
 
+std::filesystem::path PathFromUtf8(std::string_view text)
+{
+#ifdef _WIN32
+    try
+    {
+        return std::filesystem::path(std::u8string(text.begin(), text.end()));
+    }
+    catch (const std::system_error&)
+    {
+        // Not UTF-8: read in the system's code page, as the C library does.
+        return std::filesystem::path(std::string(text));
+    }
+#else
+    return std::filesystem::path(std::string(text));
+#endif
+}
+
 bool PathExists(const std::filesystem::path& path)
 {
     return std::filesystem::exists(path);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace Marrowvane
 {
@@ -26,6 +27,12 @@ std::filesystem::path ResolvePath(const std::filesystem::path& base, const std::
 
 // The path's text in UTF-8, for log lines, cache keys and sort keys.
 std::string PathToUtf8(const std::filesystem::path& path);
+
+// The path that UTF-8 text names: command-line arguments, project.json
+// values and protocol lines are UTF-8. Where paths are UTF-16 (Windows) the
+// text is converted, so non-ASCII names work; where paths are bytes (Linux)
+// the bytes are kept as they are, valid UTF-8 or not.
+std::filesystem::path PathFromUtf8(std::string_view text);
 
 // True for any existing entry, directories included; false when absent.
 // Other file-system errors pass on as std::filesystem::filesystem_error.

@@ -3,16 +3,28 @@
 #include "app/CommandLine.h"
 #include "app/RunOptions.h"
 #include "core/Log.h"
+#include "platform/CommandLineArguments.h"
 
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
-int main(int argc, char** argv)
+int main(int argc, char** rawArgv)
 {
     using namespace Marrowvane;
 
-    const RunOptionsResult runOptions = ReadRunOptions(argc, argv);
+    // UTF-8 on every platform, so that non-ASCII paths work on Windows too.
+    const std::vector<std::string> arguments = CommandLineArguments(argc, rawArgv);
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments)
+    {
+        argv.push_back(argument.c_str());
+    }
+    argv.push_back(nullptr);
+    argc = static_cast<int>(arguments.size());
+
+    const RunOptionsResult runOptions = ReadRunOptions(argc, argv.data());
     if (!runOptions.error.empty())
     {
         LogError(runOptions.error);
@@ -28,7 +40,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    const CommandLine commandLine = ReadCommandLine(argc, argv);
+    const CommandLine commandLine = ReadCommandLine(argc, argv.data());
     if (commandLine.preview)
     {
         WritePreviewLine(commandLine.projectPath);

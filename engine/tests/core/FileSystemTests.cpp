@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
@@ -188,6 +189,33 @@ TEST(PathToUtf8Test, GivesThePathsTextInUtf8)
     EXPECT_EQ(PathToUtf8(fs::path(u8"sp\u00e4t/\u20ac.png")), "sp\xC3\xA4t/\xE2\x82\xAC.png");
     // Native bytes that are not UTF-8 pass through as they are.
     EXPECT_EQ(PathToUtf8(fs::path("bad\xff")), "bad\xff");
+}
+
+TEST(PathFromUtf8Test, NamesTheFileTheTextNamesAndComesBackAsTheSameText)
+{
+    for (const std::string text : {"", "games/Pong/project.json", "sp\xC3\xA4t/\xE2\x82\xAC.png",
+                                   "\xE6\xB8\xB8\xE6\x88\xB2/\xF0\x9F\x8E\xAE.wav"})
+    {
+        EXPECT_EQ(PathToUtf8(PathFromUtf8(text)), text);
+    }
+    EXPECT_EQ(PathFromUtf8("sp\xC3\xA4t"), fs::path(u8"sp\u00e4t"));
+#ifndef _WIN32
+    // Where paths are bytes, bytes that are not UTF-8 stay as they are.
+    EXPECT_EQ(PathFromUtf8("bad\xff").native(), "bad\xff");
+#endif
+}
+
+TEST(PathFromUtf8Test, ANonAsciiFileIsFoundAndReadThroughItsUtf8Name)
+{
+    Testing::TemporaryDirectory directory;
+    const fs::path folder = directory.Path() / PathFromUtf8("d\xC3\xA9j\xC3\xA0 \xE6\xB8\xB8");
+    fs::create_directories(folder);
+    {
+        std::ofstream(folder / PathFromUtf8("\xE2\x82\xAC.json"), std::ios::binary) << "{}";
+    }
+    const fs::path file = PathFromUtf8(PathToUtf8(folder) + "/\xE2\x82\xAC.json");
+    EXPECT_TRUE(PathExists(file));
+    EXPECT_EQ(ReadTextFile(file), "{}");
 }
 
 } // namespace

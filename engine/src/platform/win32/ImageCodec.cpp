@@ -10,6 +10,10 @@
 //   sees: GDI+ would correct the pixels by them, while the SDL binding (and
 //   so the Linux engine) takes the stored values as they are. Without them
 //   both platforms give the same pixels.
+// - A 32-bit BMP's alpha is read from the file here, as SDL reads it: GDI+
+//   leaves such a bitmap opaque. BI_RGB files take the fourth byte, and are
+//   opaque when it is 0 in every pixel; BI_BITFIELDS files with a version 3
+//   or later header take their 8-bit alpha mask; others are opaque.
 // Limitations: the first frame of an animated GIF and the first page of a
 //   TIFF only; EXIF orientation is ignored. JPEG pixels come from the
 //   system's decoder and may differ from libjpeg-turbo's in the last bit.
@@ -26,6 +30,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <new>
 #include <string_view>
@@ -80,6 +85,70 @@ std::vector<std::uint8_t> WithoutColourChunks(std::span<const std::uint8_t> file
         at += chunkBytes;
     }
     return kept;
+}
+
+std::uint32_t LittleEndian32(const std::uint8_t* bytes)
+{
+    return std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) | (std::uint32_t{bytes[2]} << 16) |
+           (std::uint32_t{bytes[3]} << 24);
+}
+
+// The alpha mask of a 32-bit BMP as SDL takes it; 0 for opaque pixels.
+std::uint32_t BmpAlphaMask(std::span<const std::uint8_t> file, bool& zeroMeansOpaque)
+{
+    constexpr std::uint32_t kBiRgb = 0;
+    constexpr std::uint32_t kBiBitfields = 3;
+    zeroMeansOpaque = false;
+    const std::uint32_t infoSize = LittleEndian32(&file[14]);
+    const std::uint32_t compression = LittleEndian32(&file[30]);
+    if (compression == kBiRgb)
+    {
+        zeroMeansOpaque = true;
+        return 0xFF000000;
+    }
+    if (compression == kBiBitfields && infoSize >= 56 && infoSize != 64 && file.size() >= 70)
+    {
+        return LittleEndian32(&file[66]);
+    }
+    return 0;
+}
+
+void ApplyBmpAlpha(std::span<const std::uint8_t> file, std::uint32_t width, std::uint32_t height,
+                   std::vector<std::uint32_t>& pixels)
+{
+    if (file.size() < 54 || (file[28] | (file[29] << 8)) != 32 || LittleEndian32(&file[14]) < 40)
+    {
+        return;
+    }
+    bool zeroMeansOpaque = false;
+    const std::uint32_t mask = BmpAlphaMask(file, zeroMeansOpaque);
+    const int shift = mask != 0 ? std::countr_zero(mask) : 0;
+    const bool topDown = static_cast<std::int32_t>(LittleEndian32(&file[22])) < 0;
+    const std::uint64_t offset = LittleEndian32(&file[10]);
+    const std::uint64_t rowBytes = std::uint64_t{width} * 4;
+    if ((mask != 0 && (mask >> shift) != 0xFF) || offset + rowBytes * height > file.size())
+    {
+        return; // masks of other widths keep what GDI+ made of them
+    }
+    std::uint32_t seen = 0;
+    for (std::uint32_t y = 0; y < height; ++y)
+    {
+        const std::uint8_t* row = file.data() + offset + rowBytes * (topDown ? y : height - 1 - y);
+        std::uint32_t* target = pixels.data() + std::size_t{y} * width;
+        for (std::uint32_t x = 0; x < width; ++x)
+        {
+            const std::uint32_t alpha = mask != 0 ? (LittleEndian32(row + std::size_t{x} * 4) & mask) >> shift : 255;
+            seen |= alpha;
+            target[x] = (target[x] & 0xFFFFFF) | (alpha << 24);
+        }
+    }
+    if (seen == 0 && zeroMeansOpaque)
+    {
+        for (std::uint32_t& pixel : pixels)
+        {
+            pixel |= 0xFF000000;
+        }
+    }
 }
 
 bool LockInto(GpBitmap* bitmap, const ImageHeader& header, std::vector<std::uint32_t>& pixels)
@@ -148,6 +217,10 @@ bool DecodeImagePixels(const ImageHeader& header, std::span<const std::uint8_t> 
     GpBitmap* bitmap = nullptr;
     bool decoded = GdipCreateBitmapFromStream(stream, &bitmap) == Ok && bitmap != nullptr;
     decoded = decoded && LockInto(bitmap, header, pixels);
+    if (decoded && header.format == ImageFormat::Bmp)
+    {
+        ApplyBmpAlpha(file, header.width, header.height, pixels);
+    }
     if (bitmap != nullptr)
     {
         GdipDisposeImage(bitmap);

@@ -218,6 +218,17 @@ void Repaint(HWND window, const NativeWindow& state)
     EndPaint(window, &paint);
 }
 
+// Windows keeps a sizable window at least as wide as its caption's buttons
+// unless told otherwise: a project may ask for a client area of 1 by 1.
+void AllowSmallClients(LPARAM lParam)
+{
+    RECT smallest{0, 0, 1, 1};
+    AdjustWindowRectEx(&smallest, kStyle, FALSE, 0);
+    auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+    limits->ptMinTrackSize.x = smallest.right - smallest.left;
+    limits->ptMinTrackSize.y = smallest.bottom - smallest.top;
+}
+
 // Handles the messages the engine reads; false leaves one to DefWindowProcW.
 bool Handle(HWND window, NativeWindow& state, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -265,12 +276,23 @@ bool Handle(HWND window, NativeWindow& state, UINT message, WPARAM wParam, LPARA
         return true;
     case WM_SIZE: Resized(state, wParam, lParam, record); return true;
     case WM_PAINT: Repaint(window, state); return true;
+    // Alt alone, or Alt with a key no menu takes, would open the system
+    // menu's keyboard loop and stop the game until it ends (SDL swallows it
+    // too). Alt+F4 and Alt+Space come as other commands and still work.
+    case WM_SYSCOMMAND: return (wParam & 0xFFF0) == SC_KEYMENU && lParam != VK_SPACE;
     default: return false;
     }
 }
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_GETMINMAXINFO)
+    {
+        // Comes first, before WM_NCCREATE: CreateWindowExW asks it.
+        DefWindowProcW(window, message, wParam, lParam);
+        AllowSmallClients(lParam);
+        return 0;
+    }
     if (message == WM_NCCREATE)
     {
         const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);

@@ -22,7 +22,9 @@
 #include <direct.h>
 #include <io.h>
 #include <windows.h>
-#define O_CLOEXEC 0
+// Windows: no descriptor passes to another program anyway, and every file
+// the stand-in writes or reads is bytes, without CR added before LF.
+#define O_CLOEXEC _O_BINARY
 #else
 #include <dirent.h>
 #endif

@@ -92,6 +92,7 @@ protected:
         {
             environment.Unset(Wide(knob));
         }
+        fs::create_directories(recordRoot);
         environment.Set(Wide(StandIn::kRecordDir), RecordDir().wstring());
     }
 

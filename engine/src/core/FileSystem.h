@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace Marrowvane
 {
@@ -26,6 +28,26 @@ std::filesystem::path ResolvePath(const std::filesystem::path& base, const std::
 
 // The path's text in UTF-8, for log lines, cache keys and sort keys.
 std::string PathToUtf8(const std::filesystem::path& path);
+
+// True where std::filesystem::path keeps its text as UTF-8 bytes (POSIX);
+// false on Windows, where it keeps UTF-16.
+inline constexpr bool PathTextIsUtf8 = std::is_same_v<std::filesystem::path::value_type, char>;
+
+// The path's own UTF-8 text, without a copy, where PathTextIsUtf8: for hot
+// paths inside `if constexpr (PathTextIsUtf8)`. A template, so that the
+// branch compiles away where paths are UTF-16; there it gives an empty view.
+template <typename Path>
+std::string_view PathTextView(const Path& path)
+{
+    if constexpr (std::is_same_v<typename Path::value_type, char>)
+    {
+        return path.native();
+    }
+    else
+    {
+        return {};
+    }
+}
 
 // True for any existing entry, directories included; false when absent.
 // Other file-system errors pass on as std::filesystem::filesystem_error.

@@ -1,13 +1,8 @@
 // TEMPORARY: stand-ins for the Win32 bindings that are being written beside
-// this one (the window, image decoding and PNG writing through GDI+, the
-// audio sink, the child process), so that the Windows build links and its
+// this one (the child process), so that the Windows build links and its
 // portable tests run meanwhile. Each one fails the way its real binding fails
 // when the system refuses. This whole file goes when those bindings land.
-#include "platform/AudioSink.h"
 #include "platform/ChildProcess.h"
-#include "platform/ImageCodec.h"
-#include "platform/PngWriter.h"
-#include "platform/Window.h"
 
 #include "core/Log.h"
 
@@ -15,66 +10,6 @@
 
 namespace Marrowvane
 {
-
-// --- Window -------------------------------------------------------------
-
-Window::Window() = default;
-Window::~Window() = default;
-
-void Window::RequestHeadless() {}
-
-bool Window::Create(std::int32_t, std::int32_t, const std::string&)
-{
-    LogError("Failed to create window: this Windows build has no window binding yet.");
-    return false;
-}
-
-bool Window::PumpMessages()
-{
-    return false;
-}
-
-void Window::SetTextInput(bool) {}
-
-bool Window::NoteDisplayTrouble()
-{
-    return false;
-}
-
-void* Window::GetHandle() const
-{
-    return handle;
-}
-
-Window::Size Window::GetClientSize() const
-{
-    return {width, height};
-}
-
-bool Window::ShowSurface(const Surface&)
-{
-    return false;
-}
-
-// --- Images -------------------------------------------------------------
-
-bool DecodeImagePixels(const ImageHeader&, std::span<const std::uint8_t>, std::vector<std::uint32_t>&)
-{
-    return false;
-}
-
-bool WritePngFile(const Surface&, const std::filesystem::path&)
-{
-    return false;
-}
-
-// --- Sound --------------------------------------------------------------
-
-std::unique_ptr<AudioSink> OpenDeviceAudioSink(std::string& error)
-{
-    error = "this Windows build has no audio device binding yet";
-    return nullptr;
-}
 
 // --- Child process ------------------------------------------------------
 

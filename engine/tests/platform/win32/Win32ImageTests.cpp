@@ -4,6 +4,7 @@
 #include "image/ImageHeader.h"
 #include "platform/ImageCodec.h"
 #include "platform/PngWriter.h"
+#include "render/KnownImagePixels.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,6 @@ std::filesystem::path RenderData()
     return std::filesystem::path(MARROWVANE_SOURCE_DIR) / "engine" / "tests" / "render" / "data";
 }
 
-std::filesystem::path OwnData()
-{
-    return std::filesystem::path(MARROWVANE_SOURCE_DIR) / "engine" / "tests" / "platform" / "win32" / "data";
-}
-
 Bytes ReadBytes(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -48,43 +44,15 @@ bool Decode(const Bytes& file, Pixels& pixels)
     return header && DecodeImagePixels(*header, file, pixels);
 }
 
-struct DecodeCase
-{
-    std::filesystem::path file;
-    Pixels pixels;
-};
-
-// The pixels the SDL binding decodes from the same files (its own tests
-// hold the render ones; make_images.py here made the others from these
-// values).
+// The pixels the SDL binding decodes from the same files: the render
+// tests hold them to it.
 TEST(Win32ImageCodec, DecodesTheSamePixelsAsTheSdlBinding)
 {
-    const Pixels four = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
-    const Pixels alpha = {0x00FF0000, 0xFF00FF00, 0x800000FF, 0x40FFFFFF};
-    const Pixels mixed = {0xFF102030, 0x80FFFFFF, 0x00000000, 0xFF7F7F7F, 0x40C0FFEE, 0xFF010203};
-    const std::vector<DecodeCase> cases = {
-        {RenderData() / "four.png", four},
-        {RenderData() / "alpha.png", alpha},
-        {RenderData() / "rgb.png", {0xFFFF0000, 0xFF0000FF}},
-        {RenderData() / "palette.png", {0x80FF0000, 0xFF0000FF}},
-        {RenderData() / "four.bmp", four},
-        {RenderData() / "four_core.bmp", four},
-        {RenderData() / "alpha_top_down.bmp", alpha},
-        {RenderData() / "four.gif", {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x00FFFF00}},
-        {RenderData() / "smallframe.gif", {0xFFFF0000, 0xFF00FF00}},
-        {RenderData() / "four.tif", four},
-        {RenderData() / "four_be.tif", four},
-        // Colour chunks are not applied, as libpng under SDL2_image does not.
-        {OwnData() / "gamma.png", mixed},
-        {OwnData() / "interlaced.png", mixed},
-        {OwnData() / "sixteen_bit.png", mixed},
-        {OwnData() / "gray_alpha.png", {0xFF000000, 0x80404040, 0x00FFFFFF, 0xFFFFFFFF, 0xFF808080, 0x10101010}},
-    };
-    for (const DecodeCase& test : cases)
+    for (const KnownImagePixels::Case& known : KnownImagePixels::Cases())
     {
         Pixels pixels;
-        ASSERT_TRUE(Decode(ReadBytes(test.file), pixels)) << test.file;
-        EXPECT_EQ(pixels, test.pixels) << test.file;
+        ASSERT_TRUE(Decode(ReadBytes(RenderData() / known.file), pixels)) << known.file;
+        EXPECT_EQ(pixels, known.pixels) << known.file;
     }
 }
 

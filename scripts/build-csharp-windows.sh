@@ -6,7 +6,10 @@
 #   scripts/build-csharp-windows.sh [OUT]     (OUT: build-windows/bin/ScriptHost)
 #
 # No apphost: the engine starts the script host through dotnet, so no
-# Marrowvane.ScriptHost.exe is made. Without `dotnet` on PATH it says so and
+# Marrowvane.ScriptHost.exe is made. ReadyToRun: the script host and the game
+# API are compiled ahead of time (crossgen2, from NuGet), so that the first
+# frames do not wait for the JIT; the first frame must be answered within the
+# engine's 500 ms, even under Wine. Without `dotnet` on PATH it says so and
 # fails. Incremental through MSBuild.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,6 +21,6 @@ fi
 export MSBUILDDISABLENODEREUSE=1 DOTNET_CLI_TELEMETRY_OPTOUT=1 DOTNET_NOLOGO=1 DOTNET_SKIP_FIRST_TIME_EXPERIENCE=1
 echo "== C# publish of the script host for win-x64"
 dotnet publish "$root/engine/csharp/ScriptHost/Marrowvane.ScriptHost.csproj" -nologo -v quiet -clp:NoSummary \
-  -nodeReuse:false -c Release -r win-x64 --self-contained false -p:UseAppHost=false \
+  -nodeReuse:false -c Release -r win-x64 --self-contained false -p:UseAppHost=false -p:PublishReadyToRun=true \
   -o "$out"
 echo "Windows script host: $out/Marrowvane.ScriptHost.dll"

@@ -31,4 +31,10 @@ echo "Windows run under Wine: $((SECONDS - started)) s (builds included)"
 if ! grep -q "C# script host started" "$out/windows.log"; then
   echo "The Windows run did not start the script host:"; cat "$out/windows.log"; exit 1
 fi
-scripts/compare-png.py "$out/linux.png" "$out/windows.png"
+if ! scripts/compare-png.py "$out/linux.png" "$out/windows.png"; then
+  if grep -q "did not answer" "$out/windows.log"; then
+    echo "The Windows script host missed a frame's 500 ms (a machine too loaded?), so its picture is a frame behind:"
+    grep "did not answer" "$out/windows.log"
+  fi
+  exit 1
+fi

@@ -26,10 +26,9 @@ marrowvane_windows_script_host_stale() {
 marrowvane_windows_build() {
   local project=${1:-samples/BasicGame}
   local build=$MARROWVANE_WINDOWS_BUILD
-  if [ -x scripts/windows-deps.sh ]; then
-    scripts/windows-deps.sh "$build/deps" >/dev/null
-  fi
   if [ ! -f "$build/CMakeCache.txt" ]; then
+    # The C libraries Debian has no Windows build of, before the first configure.
+    scripts/windows-deps.sh "$build/deps" >/dev/null
     cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=engine/cmake/MingwW64Toolchain.cmake \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   fi

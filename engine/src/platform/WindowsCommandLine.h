@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,10 @@ namespace Marrowvane
 // blanks, tabs, double quotes and backslashes, so UTF-8 passes through; the
 // binding converts the result to UTF-16). Portable, so that the rules are
 // tested on every platform.
+
+// The longest command line CreateProcessW takes, in UTF-16 code units, its
+// terminating NUL included; a longer one cannot start a process.
+inline constexpr std::size_t kMaxWindowsCommandLine = 32767;
 
 // Every argument in double quotes, single blanks between them. The first
 // (the program) is taken literally up to its closing quote, as Windows reads

@@ -4,6 +4,7 @@
 #include "platform/ChildProcess.h"
 
 #include "core/FileSystem.h"
+#include "platform/WindowsCommandLine.h"
 #include "support/StandInScriptHost.h"
 #include "windows/WindowsTestSupport.h"
 
@@ -186,6 +187,9 @@ TEST_F(ChildProcessWindowsTest, AFailedStartSaysWhichStepAndLeavesNothingOpen)
     EXPECT_EQ(noDirectory.Start(kStandIn, {"host"}, temporary.Path() / "gone"), ChildStartError::Spawn);
     ChildProcess noArguments;
     EXPECT_EQ(noArguments.Start(kStandIn, {}, temporary.Path()), ChildStartError::Spawn);
+    ChildProcess tooLong;
+    EXPECT_EQ(tooLong.Start(kStandIn, {"host", std::string(kMaxWindowsCommandLine, 'x')}, temporary.Path()),
+              ChildStartError::Spawn);
     EXPECT_EQ(HandleCount(), before);
     EXPECT_FALSE(missing.IsRunning());
     EXPECT_FALSE(missing.HasInput());

@@ -13,6 +13,8 @@
 // - The command line is composed from the argument vector by the C runtime's
 //   quoting rules (platform/WindowsCommandLine.h) and converted from UTF-8 to
 //   UTF-16; paths are UTF-16 throughout.
+// - A command line longer than Windows takes (kMaxWindowsCommandLine) is a
+//   failed start, like a missing program.
 // - A bare program name is looked up in the folders of PATH (with ".exe"
 //   added when it has no extension); a relative path with a folder is made
 //   absolute against the engine's current directory.
@@ -277,6 +279,7 @@ ChildStartError ChildProcess::Start(const std::filesystem::path& executable,
 
     const std::wstring program = ResolveProgram(executable);
     std::wstring commandLine = Utf8ToWide(ComposeWindowsCommandLine(arguments));
+    const bool fits = commandLine.size() < kMaxWindowsCommandLine;
     const std::wstring directory = workingDirectory.wstring();
 
     PROCESS_INFORMATION created{};
@@ -294,7 +297,7 @@ ChildStartError ChildProcess::Start(const std::filesystem::path& executable,
         // escapes the job.
         const DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
                             (inherited.Get() != nullptr ? EXTENDED_STARTUPINFO_PRESENT : 0);
-        spawned = !program.empty() && inherited.Get() != nullptr &&
+        spawned = fits && !program.empty() && inherited.Get() != nullptr &&
                   ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr,
                                    directory.empty() ? nullptr : directory.c_str(), &startup.StartupInfo,
                                    &created) != FALSE;

@@ -35,6 +35,12 @@ fi
 
 marrowvane_windows_build "$project"
 engine=$MARROWVANE_WINDOWS_BUILD/bin/marrowvane.exe
+if [ -z "$headless" ]; then
+  # A Wine server keeps the display it started with, and lingers a few
+  # seconds after its last program: one left by a headless run (no display)
+  # or by an earlier Xvfb would refuse the window. Only this prefix's server.
+  wineserver -k 2>/dev/null || true
+fi
 if [ -z "$headless" ] && [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" wine "$engine" "$@"
 fi

@@ -10,21 +10,23 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char** rawArgv)
+int main(int argc, char** systemArgv)
 {
     using namespace Marrowvane;
 
-    // UTF-8 on every platform, so that non-ASCII paths work on Windows too.
-    const std::vector<std::string> arguments = CommandLineArguments(argc, rawArgv);
-    std::vector<const char*> argv;
-    for (const std::string& argument : arguments)
+    // The arguments in UTF-8 on every platform (Windows gives argv in its
+    // ANSI code page), as a NUL-terminated argv of the same shape.
+    std::vector<std::string> arguments = CommandLineArguments(argc, systemArgv);
+    std::vector<char*> argvUtf8;
+    for (std::string& argument : arguments)
     {
-        argv.push_back(argument.c_str());
+        argvUtf8.push_back(argument.data());
     }
-    argv.push_back(nullptr);
+    argvUtf8.push_back(nullptr);
     argc = static_cast<int>(arguments.size());
+    char** argv = argvUtf8.data();
 
-    const RunOptionsResult runOptions = ReadRunOptions(argc, argv.data());
+    const RunOptionsResult runOptions = ReadRunOptions(argc, argv);
     if (!runOptions.error.empty())
     {
         LogError(runOptions.error);
@@ -40,7 +42,7 @@ int main(int argc, char** rawArgv)
         return 0;
     }
 
-    const CommandLine commandLine = ReadCommandLine(argc, argv.data());
+    const CommandLine commandLine = ReadCommandLine(argc, argv);
     if (commandLine.preview)
     {
         WritePreviewLine(commandLine.projectPath);

@@ -6,11 +6,11 @@
 namespace Marrowvane
 {
 
-// The engine's command-line arguments as UTF-8 text, the program first.
-// Where the system hands main its arguments in a code page that cannot hold
-// every name (Windows), they are read again from the system's UTF-16
-// command line; elsewhere argv is taken as it is.
-// The binding lives in platform/<binding>/CommandLineArguments.cpp.
-std::vector<std::string> CommandLineArguments(int argc, const char* const* argv);
+// The program's arguments, its own name first, as UTF-8 text: what the
+// engine reads paths and options from. On POSIX they are argv's bytes as
+// given; on Windows, where argv is in the ANSI code page, they come from the
+// UTF-16 command line, so that any path can be named. The binding lives in
+// platform/<binding>/CommandLineArguments.cpp.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 } // namespace Marrowvane

@@ -3,6 +3,8 @@
 #include "core/FileSystem.h"
 #include "script/ProtocolNumbers.h"
 
+#include "core/FileSystem.h"
+
 namespace Marrowvane
 {
 

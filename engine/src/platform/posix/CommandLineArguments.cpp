@@ -1,14 +1,15 @@
-// POSIX binding: the command line. Arguments are bytes, passed on as they
-// are (UTF-8 on any current system).
+// POSIX binding of the command line: argv's bytes as given (UTF-8 on every
+// system the engine runs on).
 #include "platform/CommandLineArguments.h"
 
 namespace Marrowvane
 {
 
-std::vector<std::string> CommandLineArguments(int argc, const char* const* argv)
+std::vector<std::string> CommandLineArguments(int argc, char** argv)
 {
     std::vector<std::string> arguments;
-    for (int i = 0; argv != nullptr && i < argc; ++i)
+    arguments.reserve(argc > 0 ? static_cast<std::size_t>(argc) : 0);
+    for (int i = 0; i < argc; ++i)
     {
         arguments.emplace_back(argv[i] != nullptr ? argv[i] : "");
     }

@@ -1,52 +1,57 @@
-// Windows binding: the command line. main's argv is in the ANSI code page,
-// which turns characters outside it into '?'; the UTF-16 command line
-// (GetCommandLineW) is converted to UTF-8 and split by the C runtime's rules
-// (platform/WindowsCommandLine.h).
+// Win32 binding of the command line: the UTF-16 command line split as the C
+// runtime splits it, in UTF-8.
+//
+// Binds to: GetCommandLineW, CommandLineToArgvW (shell32) and
+// WideCharToMultiByte(CP_UTF8); an unpaired surrogate becomes U+FFFD.
+// Falls back to argv (ANSI) when the command line cannot be split.
 #include "platform/CommandLineArguments.h"
 
-#include "platform/WindowsCommandLine.h"
-
 #include <windows.h>
-
-#include <string_view>
+#include <shellapi.h>
 
 namespace Marrowvane
 {
-
 namespace
 {
 
-std::string WideToUtf8(std::wstring_view text)
+std::string Utf8FromWide(const wchar_t* text)
 {
-    if (text.empty())
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 1)
     {
         return {};
     }
-    const int size = static_cast<int>(text.size());
-    const int count = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(count > 0 ? count : 0), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), count, nullptr, nullptr);
-    return utf8;
+    std::string out(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), bytes, nullptr, nullptr);
+    out.resize(static_cast<std::size_t>(bytes) - 1); // the terminating NUL
+    return out;
 }
 
 } // namespace
 
-std::vector<std::string> CommandLineArguments(int argc, const char* const* argv)
+std::vector<std::string> CommandLineArguments(int argc, char** argv)
 {
-    const wchar_t* commandLine = ::GetCommandLineW();
-    if (commandLine != nullptr)
+    std::vector<std::string> arguments;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide != nullptr && count == argc)
     {
-        std::vector<std::string> arguments = SplitWindowsCommandLine(WideToUtf8(commandLine));
-        // The same count as the C runtime's split, else the runtime's own.
-        if (static_cast<int>(arguments.size()) == argc)
+        arguments.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
         {
-            return arguments;
+            arguments.push_back(Utf8FromWide(wide[i]));
         }
     }
-    std::vector<std::string> arguments;
-    for (int i = 0; argv != nullptr && i < argc; ++i)
+    else
     {
-        arguments.emplace_back(argv[i] != nullptr ? argv[i] : "");
+        for (int i = 0; i < argc; ++i)
+        {
+            arguments.emplace_back(argv[i] != nullptr ? argv[i] : "");
+        }
+    }
+    if (wide != nullptr)
+    {
+        LocalFree(wide);
     }
     return arguments;
 }

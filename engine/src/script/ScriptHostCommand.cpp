@@ -3,8 +3,6 @@
 #include "core/FileSystem.h"
 #include "script/ProtocolNumbers.h"
 
-#include "core/FileSystem.h"
-
 namespace Marrowvane
 {
 

@@ -101,8 +101,14 @@ TEST_F(ScriptHostLocatorTest, WithNothingFoundGivesTheCurrentDirectoryCandidateA
     const fs::path result = ScriptHostLocator(layout / "samples" / "Game");
     EXPECT_EQ(result,
               fs::current_path() / "engine/csharp/ScriptHost/bin/Debug/net8.0" / "Marrowvane.ScriptHost.dll");
-    EXPECT_EQ(result.string(), fs::current_path().string() +
-                                   "/engine/csharp/ScriptHost/bin/Debug/net8.0/Marrowvane.ScriptHost.dll");
+    // The joins put the platform's separator; the folder keeps its slashes.
+#ifdef _WIN32
+    const std::string separator = "\\";
+#else
+    const std::string separator = "/";
+#endif
+    EXPECT_EQ(result.string(), fs::current_path().string() + separator + "engine/csharp/ScriptHost/bin/Debug/net8.0" +
+                                   separator + "Marrowvane.ScriptHost.dll");
 }
 
 TEST_F(ScriptHostLocatorTest, AProjectRootNearTheFileSystemRootIsHarmless)

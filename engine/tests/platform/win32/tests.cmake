@@ -4,20 +4,16 @@
 # all, in a process of its own, since a headless request holds for the whole
 # process.
 find_program(MARROWVANE_XVFB_RUN xvfb-run REQUIRED)
-set(marrowvane_win32_tests_dir ${CMAKE_CURRENT_LIST_DIR})
-file(GLOB marrowvane_win32_test_sources CONFIGURE_DEPENDS ${marrowvane_win32_tests_dir}/*.cpp)
-list(REMOVE_ITEM marrowvane_win32_test_sources ${marrowvane_win32_tests_dir}/Win32HeadlessTests.cpp)
-set(marrowvane_win32_test_programs
-  "marrowvane_tests_win32|${marrowvane_win32_test_sources}"
-  "marrowvane_tests_win32_headless|${marrowvane_win32_tests_dir}/Win32HeadlessTests.cpp")
-foreach(program IN LISTS marrowvane_win32_test_programs)
-  string(REPLACE "|" ";" program "${program}")
-  list(POP_FRONT program name)
-  add_executable(${name} ${program})
+function(marrowvane_win32_tests name)
+  add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE marrowvane GTest::gtest_main user32 gdi32)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/engine/tests)
   target_compile_definitions(${name} PRIVATE MARROWVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-endforeach()
+endfunction()
+file(GLOB marrowvane_win32_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+list(REMOVE_ITEM marrowvane_win32_test_sources ${CMAKE_CURRENT_LIST_DIR}/Win32HeadlessTests.cpp)
+marrowvane_win32_tests(marrowvane_tests_win32 ${marrowvane_win32_test_sources})
+marrowvane_win32_tests(marrowvane_tests_win32_headless ${CMAKE_CURRENT_LIST_DIR}/Win32HeadlessTests.cpp)
 add_test(NAME marrowvane_tests_win32
   COMMAND ${MARROWVANE_XVFB_RUN} -a -s "-screen 0 1600x1000x24 -nolisten tcp"
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:marrowvane_tests_win32> --gtest_brief=1)

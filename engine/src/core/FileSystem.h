@@ -26,8 +26,15 @@ std::string ReadTextFile(const std::filesystem::path& path);
 // cannot be searched) pass on as std::filesystem::filesystem_error.
 std::filesystem::path ResolvePath(const std::filesystem::path& base, const std::filesystem::path& path);
 
-// The path's text in UTF-8, for log lines, cache keys and sort keys.
+// The path's text in UTF-8, for log lines, cache keys and sort keys. Where
+// paths are UTF-16 (Windows), an unpaired surrogate becomes U+FFFD.
 std::string PathToUtf8(const std::filesystem::path& path);
+
+// The path named by UTF-8 text: a protocol line, a project.json value, the
+// command line. Never throws on bad text. Where paths keep bytes (POSIX) the
+// bytes are kept as they are; where paths are UTF-16 (Windows) each malformed
+// sequence becomes U+FFFD, which names no file the user has.
+std::filesystem::path PathFromUtf8(std::string_view text);
 
 // True where std::filesystem::path keeps its text as UTF-8 bytes (POSIX);
 // false on Windows, where it keeps UTF-16.

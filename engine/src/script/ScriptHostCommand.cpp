@@ -2,6 +2,8 @@
 
 #include "script/ProtocolNumbers.h"
 
+#include "core/FileSystem.h"
+
 namespace Marrowvane
 {
 
@@ -9,11 +11,11 @@ std::vector<std::string> ScriptHostArguments(const std::filesystem::path& dotnet
                                              const ScriptHostConfig& config)
 {
     return {
-        dotnetHost.string(),
-        config.scriptHostPath.string(),
-        config.gameAssemblyPath.string(),
+        PathToUtf8(dotnetHost),
+        PathToUtf8(config.scriptHostPath),
+        PathToUtf8(config.gameAssemblyPath),
         config.mainClass,
-        config.projectDirectory.string(),
+        PathToUtf8(config.projectDirectory),
         config.startScene,
         FormatFixedSixDecimals(config.fixedDeltaTime),
         FormatFixedSixDecimals(config.x),

@@ -6,8 +6,12 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace Marrowvane
 {
@@ -85,15 +89,19 @@ TEST_F(FileSystemTest, ReadTextFileRejectsWhatIsNotAReadableFile)
         }
         return path + "project.json";
     }();
-    const fs::path unicode = directory.Path() / "sp\xC3\xA4t" / "\xE2\x82\xAC.json";
+    const fs::path unicode = directory.Path() / fs::u8path("sp\xC3\xA4t") / fs::u8path("\xE2\x82\xAC.json");
+    std::vector<fs::path> paths{missing, folder, underAFile, tooLong, deep, unicode, fs::path()};
+#ifndef _WIN32
+    // POSIX special files (Windows has no named pipes in the file system).
     const fs::path fifo = directory.Path() / "pipe";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0); // opening it would block forever
-    const fs::path device = "/dev/zero";      // would never end
+    paths.push_back(fifo);
+    paths.push_back("/dev/zero"); // would never end
+#endif
 
-    for (const fs::path& path :
-         {missing, folder, underAFile, tooLong, deep, unicode, fifo, device, fs::path()})
+    for (const fs::path& path : paths)
     {
-        SCOPED_TRACE(path.native().substr(0, 200));
+        SCOPED_TRACE(PathToUtf8(path).substr(0, 200));
         EXPECT_EQ(ReadError(path), "Could not open file: " + PathToUtf8(path));
     }
 }
@@ -118,12 +126,16 @@ TEST_F(FileSystemTest, ReadTextFileReportsAFileThatCannotBeRead)
     {
         EXPECT_EQ(ReadError(memory), "Could not open file: /proc/self/mem");
     }
+#ifndef _WIN32
+    // POSIX permissions; on Windows "no permissions" is only the read-only
+    // attribute, which leaves the file readable.
     if (geteuid() != 0) // root opens every file whatever its permissions
     {
         const fs::path file = directory.Write("locked.json", "{}");
         fs::permissions(file, fs::perms::none);
         EXPECT_EQ(ReadError(file), "Could not open file: " + PathToUtf8(file));
     }
+#endif
 }
 
 TEST_F(FileSystemTest, ResolvePathJoinsRelativePathsToTheBase)

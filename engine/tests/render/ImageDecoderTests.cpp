@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#if __has_include(<sys/stat.h>)
+// Named pipes in the file system are POSIX's; Windows has none.
+#ifndef _WIN32
 #include <sys/stat.h>
 #define MARROWVANE_TEST_FIFO 1
 #endif

@@ -1,2 +1,4 @@
 # The renderer tests resize the offscreen window and decode screenshots.
-target_link_libraries(${target} PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_IMAGE)
+if(NOT WIN32)
+  target_link_libraries(${target} PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_IMAGE)
+endif()

@@ -179,13 +179,21 @@ TEST(ImageDecoderFiles, JpegDecodesOpaqueWithItsColours)
     {
         EXPECT_EQ(pixel >> 24, 255u);
     }
-    // Lossy: near red on the left, near blue on the right.
+    // Lossy: near red on the left, near blue on the right. libjpeg-turbo
+    // (SDL2_image) comes within 8 of the colours written; the system's JPEG
+    // decoder on Windows (GDI+) upsamples the colour planes otherwise and
+    // comes within 16 at the picture's edges.
+#ifdef _WIN32
+    constexpr int kLossyDistance = 16;
+#else
+    constexpr int kLossyDistance = 8;
+#endif
     const auto near = [](std::uint32_t pixel, std::uint32_t expected)
     {
         for (int shift = 0; shift < 24; shift += 8)
         {
             if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) -
-                         static_cast<int>((expected >> shift) & 0xFF)) > 8)
+                         static_cast<int>((expected >> shift) & 0xFF)) > kLossyDistance)
             {
                 return false;
             }

@@ -58,6 +58,8 @@ constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 
 bool headlessRequested = false;
 
+const char* const kHeadlessHint = " Run with --headless to play without a window.";
+
 // The pads of every open Window; there is one in practice.
 int padUsers = 0;
 std::unique_ptr<XInputPads> pads;
@@ -418,7 +420,12 @@ bool Window::Create(std::int32_t clientWidth, std::int32_t clientHeight, const s
                                   nullptr, instance, state.get());
     if (window == nullptr)
     {
-        LogError("Failed to create window: " + SystemErrorText(GetLastError()));
+        // Without a reason from the system there is most likely nothing to
+        // show a window on (under Wine: no X display it can use).
+        const DWORD error = GetLastError();
+        LogError("Failed to create window: " +
+                 (error != 0 ? SystemErrorText(error) + "." : std::string("the system has no display for it.")) +
+                 kHeadlessHint);
         return false;
     }
     RECT client{};

@@ -30,7 +30,7 @@ CommandLine ReadCommandLine(int argc, const char* const* argv)
                 continue;
             }
             // The consumed argument is a location whatever it looks like, even "--preview".
-            const std::filesystem::path value = argv[i];
+            const std::filesystem::path value = PathFromUtf8(argv[i]);
             commandLine.projectPath = value.filename() == "project.json" ? value.parent_path() : value;
         }
         else if (argument == "--preview")
@@ -39,7 +39,7 @@ CommandLine ReadCommandLine(int argc, const char* const* argv)
         }
         else if (!argument.starts_with("--"))
         {
-            commandLine.projectPath = std::filesystem::path(argument);
+            commandLine.projectPath = PathFromUtf8(argument);
         }
     }
     return commandLine;

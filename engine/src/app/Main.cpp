@@ -3,14 +3,28 @@
 #include "app/CommandLine.h"
 #include "app/RunOptions.h"
 #include "core/Log.h"
+#include "platform/CommandLineArguments.h"
 
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
-int main(int argc, char** argv)
+int main(int argc, char** systemArgv)
 {
     using namespace Marrowvane;
+
+    // The arguments in UTF-8 on every platform (Windows gives argv in its
+    // ANSI code page), as a NUL-terminated argv of the same shape.
+    std::vector<std::string> arguments = CommandLineArguments(argc, systemArgv);
+    std::vector<char*> argvUtf8;
+    for (std::string& argument : arguments)
+    {
+        argvUtf8.push_back(argument.data());
+    }
+    argvUtf8.push_back(nullptr);
+    argc = static_cast<int>(arguments.size());
+    char** argv = argvUtf8.data();
 
     const RunOptionsResult runOptions = ReadRunOptions(argc, argv);
     if (!runOptions.error.empty())

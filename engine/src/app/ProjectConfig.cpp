@@ -293,11 +293,11 @@ bool LoadProjectConfig(const std::filesystem::path& projectPath, ProjectConfig& 
         const std::filesystem::path projectFile = root / "project.json";
         const std::string json = ReadTextFile(projectFile);
 
-        config.name = ExtractString(json, "name", root.filename().string());
+        config.name = ExtractString(json, "name", PathToUtf8(root.filename()));
         config.root = root;
         config.mainClass = ExtractString(json, "mainClass", "");
         config.startScene = ExtractString(json, "startScene", "");
-        config.mainAssembly = ResolvePath(root, ExtractString(json, "mainAssembly", ""));
+        config.mainAssembly = ResolvePath(root, PathFromUtf8(ExtractString(json, "mainAssembly", "")));
         config.window.width = ExtractInt(json, "width", config.window.width);
         config.window.height = ExtractInt(json, "height", config.window.height);
         config.window.title = ExtractString(json, "title", config.window.title);

@@ -1,5 +1,7 @@
 #include "app/RunOptions.h"
 
+#include "core/FileSystem.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -141,7 +143,7 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
                 result.error = "--screenshot needs a file path: " + std::string(argument);
                 return result;
             }
-            options.screenshot = std::filesystem::path(std::string(path));
+            options.screenshot = PathFromUtf8(path);
         }
         else if (argument.starts_with(fixedDtPrefix))
         {
@@ -163,7 +165,7 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
                 result.error = "--record-audio needs a file path: " + std::string(argument);
                 return result;
             }
-            options.recording = std::filesystem::path(std::string(path));
+            options.recording = PathFromUtf8(path);
         }
         else if (argument.starts_with(screenshotAtPrefix))
         {

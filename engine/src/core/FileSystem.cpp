@@ -4,10 +4,130 @@
 #include <fstream>
 #include <ios>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 namespace Marrowvane
 {
+namespace
+{
+
+constexpr char32_t replacementCharacter = 0xFFFD;
+
+// UTF-8 to UTF-16, each malformed sequence (a stray or missing continuation
+// byte, an overlong form, a surrogate, past U+10FFFF) replaced by U+FFFD.
+// Used where paths are UTF-16 (wchar_t is 16 bits there).
+std::wstring Utf16FromUtf8(std::string_view text)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size())
+    {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80)
+        {
+            out.push_back(static_cast<wchar_t>(lead));
+            ++at;
+            continue;
+        }
+        std::size_t length = 0;
+        char32_t code = 0;
+        char32_t smallest = 0;
+        if ((lead & 0xE0) == 0xC0)
+        {
+            length = 2, code = lead & 0x1Fu, smallest = 0x80;
+        }
+        else if ((lead & 0xF0) == 0xE0)
+        {
+            length = 3, code = lead & 0x0Fu, smallest = 0x800;
+        }
+        else if ((lead & 0xF8) == 0xF0)
+        {
+            length = 4, code = lead & 0x07u, smallest = 0x10000;
+        }
+        else
+        {
+            out.push_back(static_cast<wchar_t>(replacementCharacter));
+            ++at;
+            continue;
+        }
+        std::size_t taken = 1;
+        while (taken < length && at + taken < text.size() &&
+               (static_cast<unsigned char>(text[at + taken]) & 0xC0) == 0x80)
+        {
+            code = code << 6 | (static_cast<unsigned char>(text[at + taken]) & 0x3Fu);
+            ++taken;
+        }
+        at += taken;
+        if (taken < length || code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        {
+            out.push_back(static_cast<wchar_t>(replacementCharacter));
+        }
+        else if (code >= 0x10000)
+        {
+            code -= 0x10000;
+            out.push_back(static_cast<wchar_t>(0xD800 + (code >> 10)));
+            out.push_back(static_cast<wchar_t>(0xDC00 + (code & 0x3FF)));
+        }
+        else
+        {
+            out.push_back(static_cast<wchar_t>(code));
+        }
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, char32_t code)
+{
+    if (code < 0x80)
+    {
+        out.push_back(static_cast<char>(code));
+    }
+    else if (code < 0x800)
+    {
+        out.push_back(static_cast<char>(0xC0 | code >> 6));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+    else if (code < 0x10000)
+    {
+        out.push_back(static_cast<char>(0xE0 | code >> 12));
+        out.push_back(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+    else
+    {
+        out.push_back(static_cast<char>(0xF0 | code >> 18));
+        out.push_back(static_cast<char>(0x80 | (code >> 12 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+// UTF-16 to UTF-8, an unpaired surrogate replaced by U+FFFD.
+std::string Utf8FromUtf16(std::wstring_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at)
+    {
+        const auto unit = static_cast<char32_t>(text[at]) & 0xFFFF;
+        if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < text.size())
+        {
+            const auto next = static_cast<char32_t>(text[at + 1]) & 0xFFFF;
+            if (next >= 0xDC00 && next <= 0xDFFF)
+            {
+                AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+                ++at;
+                continue;
+            }
+        }
+        AppendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? replacementCharacter : unit);
+    }
+    return out;
+}
+
+} // namespace
 
 std::string ReadTextFile(const std::filesystem::path& path)
 {
@@ -79,8 +199,27 @@ std::filesystem::path ResolvePath(const std::filesystem::path& base, const std::
 
 std::string PathToUtf8(const std::filesystem::path& path)
 {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
+    if constexpr (PathTextIsUtf8)
+    {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
+    }
+    else
+    {
+        return Utf8FromUtf16(path.wstring());
+    }
+}
+
+std::filesystem::path PathFromUtf8(std::string_view text)
+{
+    if constexpr (PathTextIsUtf8)
+    {
+        return std::filesystem::path(text);
+    }
+    else
+    {
+        return std::filesystem::path(Utf16FromUtf8(text));
+    }
 }
 
 bool PathExists(const std::filesystem::path& path)

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace Marrowvane
 {
@@ -24,8 +26,35 @@ std::string ReadTextFile(const std::filesystem::path& path);
 // cannot be searched) pass on as std::filesystem::filesystem_error.
 std::filesystem::path ResolvePath(const std::filesystem::path& base, const std::filesystem::path& path);
 
-// The path's text in UTF-8, for log lines, cache keys and sort keys.
+// The path's text in UTF-8, for log lines, cache keys and sort keys. Where
+// paths are UTF-16 (Windows), an unpaired surrogate becomes U+FFFD.
 std::string PathToUtf8(const std::filesystem::path& path);
+
+// The path named by UTF-8 text: a protocol line, a project.json value, the
+// command line. Never throws on bad text. Where paths keep bytes (POSIX) the
+// bytes are kept as they are; where paths are UTF-16 (Windows) each malformed
+// sequence becomes U+FFFD, which names no file the user has.
+std::filesystem::path PathFromUtf8(std::string_view text);
+
+// True where std::filesystem::path keeps its text as UTF-8 bytes (POSIX);
+// false on Windows, where it keeps UTF-16.
+inline constexpr bool PathTextIsUtf8 = std::is_same_v<std::filesystem::path::value_type, char>;
+
+// The path's own UTF-8 text, without a copy, where PathTextIsUtf8: for hot
+// paths inside `if constexpr (PathTextIsUtf8)`. A template, so that the
+// branch compiles away where paths are UTF-16; there it gives an empty view.
+template <typename Path>
+std::string_view PathTextView(const Path& path)
+{
+    if constexpr (std::is_same_v<typename Path::value_type, char>)
+    {
+        return path.native();
+    }
+    else
+    {
+        return {};
+    }
+}
 
 // True for any existing entry, directories included; false when absent.
 // Other file-system errors pass on as std::filesystem::filesystem_error.

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 namespace Marrowvane
 {
@@ -19,11 +18,11 @@ void Renderer::DrawSprites(const std::vector<SpriteCommand>& sprites)
     std::vector<SpriteEntry>& sorted = spriteOrder;
     sorted.clear();
     std::vector<std::string> keyTexts;
-    if constexpr (std::is_same_v<std::filesystem::path::value_type, char>)
+    if constexpr (PathTextIsUtf8)
     {
         for (const SpriteCommand& sprite : sprites)
         {
-            sorted.push_back(SpriteEntry{sprite.texturePath.Path().native(), &sprite});
+            sorted.push_back(SpriteEntry{PathTextView(sprite.texturePath.Path()), &sprite});
         }
     }
     else

@@ -6,19 +6,10 @@
 #include "render/FontLibrary.h"
 
 #include <system_error>
-#include <type_traits>
 #include <utility>
 
 namespace Marrowvane
 {
-namespace
-{
-
-// Where the platform's path text is UTF-8 already, the key of a path can be
-// read off its own text instead of being converted into a new string.
-constexpr bool pathTextIsUtf8 = std::is_same_v<std::filesystem::path::value_type, char>;
-
-} // namespace
 
 void Renderer::SetAssetRoot(std::filesystem::path root)
 {
@@ -43,11 +34,13 @@ std::filesystem::path Renderer::ResolveAssetPath(const std::filesystem::path& te
 
 std::string_view Renderer::TextureKey(const std::filesystem::path& texturePath)
 {
-    if constexpr (pathTextIsUtf8)
+    // Where the platform's path text is UTF-8 already, the key of a path can
+    // be read off its own text instead of being converted into a new string.
+    if constexpr (PathTextIsUtf8)
     {
         // Absolute here means a leading separator, as is_absolute says for
         // such paths, read off the text without walking the components.
-        const std::string& text = texturePath.native();
+        const std::string_view text = PathTextView(texturePath);
         if (!text.empty() && text.front() == '/')
         {
             return text;
@@ -57,13 +50,13 @@ std::string_view Renderer::TextureKey(const std::filesystem::path& texturePath)
             // assetRoot / texturePath as the path-append rule writes it for a
             // relative right side: a separator unless the left side already
             // ends in one, then the right side's text.
-            const std::string& root = assetRoot.native();
+            const std::string_view root = PathTextView(assetRoot);
             textureKeyScratch.assign(root);
             if (root.back() != '/')
             {
                 textureKeyScratch += '/';
             }
-            textureKeyScratch += texturePath.native();
+            textureKeyScratch += PathTextView(texturePath);
             return textureKeyScratch;
         }
     }

@@ -1,5 +1,6 @@
 #include "script/ScriptHostCommand.h"
 
+#include "core/FileSystem.h"
 #include "script/ProtocolNumbers.h"
 
 namespace Marrowvane
@@ -9,11 +10,11 @@ std::vector<std::string> ScriptHostArguments(const std::filesystem::path& dotnet
                                              const ScriptHostConfig& config)
 {
     return {
-        dotnetHost.string(),
-        config.scriptHostPath.string(),
-        config.gameAssemblyPath.string(),
+        PathToUtf8(dotnetHost),
+        PathToUtf8(config.scriptHostPath),
+        PathToUtf8(config.gameAssemblyPath),
         config.mainClass,
-        config.projectDirectory.string(),
+        PathToUtf8(config.projectDirectory),
         config.startScene,
         FormatFixedSixDecimals(config.fixedDeltaTime),
         FormatFixedSixDecimals(config.x),

@@ -30,7 +30,7 @@ const SharedPath* TexturePathCache::Resolve(std::string_view text)
             ++resolveCount;
             try
             {
-                const std::filesystem::path written(text);
+                const std::filesystem::path written = PathFromUtf8(text);
                 try
                 {
                     resolved = ResolvePath(base, written);

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "core/FileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,7 +71,7 @@ TEST(CommandLineTest, ReadsTheProjectPathAndThePreviewFlag)
         }
         SCOPED_TRACE(trace);
         const CommandLine commandLine = Read(item.arguments);
-        EXPECT_EQ(commandLine.projectPath.native(), item.projectPath);
+        EXPECT_EQ(PathToUtf8(commandLine.projectPath), item.projectPath);
         EXPECT_EQ(commandLine.preview, item.preview);
     }
 }
@@ -80,7 +82,7 @@ TEST(CommandLineTest, AnEmptyArgumentVectorGivesTheDefaults)
     for (const CommandLine& commandLine :
          {ReadCommandLine(0, nullptr), ReadCommandLine(0, programOnly), ReadCommandLine(1, programOnly)})
     {
-        EXPECT_EQ(commandLine.projectPath.native(), "samples/BasicGame");
+        EXPECT_EQ(PathToUtf8(commandLine.projectPath), "samples/BasicGame");
         EXPECT_FALSE(commandLine.preview);
     }
 }

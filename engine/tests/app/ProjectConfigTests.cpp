@@ -340,7 +340,7 @@ TEST_F(LoadProjectConfigTest, TheRootIsWeaklyCanonical)
     fs::create_directory_symlink(project, directory.Path() / "Link");
     // Symbolic links resolved, dot elements folded, trailing separator dropped.
     for (const fs::path& path : {directory.Path() / "Link", directory.Path() / "." / "x" / ".." / "Pong",
-                                 fs::path(project.native() + "/")})
+                                 project / ""})
     {
         SCOPED_TRACE(path);
         const LoadResult result = Load(path);

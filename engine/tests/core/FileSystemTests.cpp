@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace Marrowvane
 {
@@ -85,15 +90,19 @@ TEST_F(FileSystemTest, ReadTextFileRejectsWhatIsNotAReadableFile)
         }
         return path + "project.json";
     }();
-    const fs::path unicode = directory.Path() / "sp\xC3\xA4t" / "\xE2\x82\xAC.json";
+    const fs::path unicode = directory.Path() / fs::u8path("sp\xC3\xA4t") / fs::u8path("\xE2\x82\xAC.json");
+    std::vector<fs::path> paths{missing, folder, underAFile, tooLong, deep, unicode, fs::path()};
+#ifndef _WIN32
+    // POSIX special files (Windows has no named pipes in the file system).
     const fs::path fifo = directory.Path() / "pipe";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0); // opening it would block forever
-    const fs::path device = "/dev/zero";      // would never end
+    paths.push_back(fifo);
+    paths.push_back("/dev/zero"); // would never end
+#endif
 
-    for (const fs::path& path :
-         {missing, folder, underAFile, tooLong, deep, unicode, fifo, device, fs::path()})
+    for (const fs::path& path : paths)
     {
-        SCOPED_TRACE(path.native().substr(0, 200));
+        SCOPED_TRACE(PathToUtf8(path).substr(0, 200));
         EXPECT_EQ(ReadError(path), "Could not open file: " + PathToUtf8(path));
     }
 }
@@ -118,12 +127,16 @@ TEST_F(FileSystemTest, ReadTextFileReportsAFileThatCannotBeRead)
     {
         EXPECT_EQ(ReadError(memory), "Could not open file: /proc/self/mem");
     }
+#ifndef _WIN32
+    // POSIX permissions; on Windows "no permissions" is only the read-only
+    // attribute, which leaves the file readable.
     if (geteuid() != 0) // root opens every file whatever its permissions
     {
         const fs::path file = directory.Write("locked.json", "{}");
         fs::permissions(file, fs::perms::none);
         EXPECT_EQ(ReadError(file), "Could not open file: " + PathToUtf8(file));
     }
+#endif
 }
 
 TEST_F(FileSystemTest, ResolvePathJoinsRelativePathsToTheBase)
@@ -188,6 +201,33 @@ TEST(PathToUtf8Test, GivesThePathsTextInUtf8)
     EXPECT_EQ(PathToUtf8(fs::path(u8"sp\u00e4t/\u20ac.png")), "sp\xC3\xA4t/\xE2\x82\xAC.png");
     // Native bytes that are not UTF-8 pass through as they are.
     EXPECT_EQ(PathToUtf8(fs::path("bad\xff")), "bad\xff");
+}
+
+TEST(PathFromUtf8Test, NamesTheFileTheTextNamesAndComesBackAsTheSameText)
+{
+    for (const std::string text : {"", "games/Pong/project.json", "sp\xC3\xA4t/\xE2\x82\xAC.png",
+                                   "\xE6\xB8\xB8\xE6\x88\xB2/\xF0\x9F\x8E\xAE.wav"})
+    {
+        EXPECT_EQ(PathToUtf8(PathFromUtf8(text)), text);
+    }
+    EXPECT_EQ(PathFromUtf8("sp\xC3\xA4t"), fs::path(u8"sp\u00e4t"));
+#ifndef _WIN32
+    // Where paths are bytes, bytes that are not UTF-8 stay as they are.
+    EXPECT_EQ(PathFromUtf8("bad\xff").native(), "bad\xff");
+#endif
+}
+
+TEST(PathFromUtf8Test, ANonAsciiFileIsFoundAndReadThroughItsUtf8Name)
+{
+    Testing::TemporaryDirectory directory;
+    const fs::path folder = directory.Path() / PathFromUtf8("d\xC3\xA9j\xC3\xA0 \xE6\xB8\xB8");
+    fs::create_directories(folder);
+    {
+        std::ofstream(folder / PathFromUtf8("\xE2\x82\xAC.json"), std::ios::binary) << "{}";
+    }
+    const fs::path file = PathFromUtf8(PathToUtf8(folder) + "/\xE2\x82\xAC.json");
+    EXPECT_TRUE(PathExists(file));
+    EXPECT_EQ(ReadTextFile(file), "{}");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/ImageCodec.h"
 
+#include "KnownImagePixels.h"
 #include "TextureTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#if __has_include(<sys/stat.h>)
+// Named pipes in the file system are POSIX's; Windows has none.
+#ifndef _WIN32
 #include <sys/stat.h>
 #define MARROWVANE_TEST_FIFO 1
 #endif
@@ -154,32 +156,9 @@ TEST(ImageDecoderLimits, DecoderSeesTheCheckedHeaderAndMustMatchIt)
 
 // ---- The real decoders ------------------------------------------------------------
 
-struct DecodeCase
-{
-    const char* file;
-    std::int32_t width;
-    std::int32_t height;
-    std::vector<std::uint32_t> pixels;
-};
-
 TEST(ImageDecoderFiles, EveryFormatDecodesToStraightArgb)
 {
-    const std::vector<std::uint32_t> four = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
-    const std::vector<std::uint32_t> alpha = {0x00FF0000, 0xFF00FF00, 0x800000FF, 0x40FFFFFF};
-    const std::vector<DecodeCase> cases = {
-        {"four.png", 2, 2, four},
-        {"alpha.png", 2, 2, alpha}, // straight alpha: colour kept under alpha 0 and 64
-        {"rgb.png", 2, 1, {0xFFFF0000, 0xFF0000FF}},
-        {"palette.png", 2, 1, {0x80FF0000, 0xFF0000FF}},
-        {"four.bmp", 2, 2, four},
-        {"four_core.bmp", 2, 2, four},
-        {"alpha_top_down.bmp", 2, 2, alpha},
-        {"four.gif", 2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x00FFFF00}}, // index 3 is transparent
-        {"smallframe.gif", 1, 2, {0xFFFF0000, 0xFF00FF00}},
-        {"four.tif", 2, 2, four},
-        {"four_be.tif", 2, 2, four},
-    };
-    for (const DecodeCase& decode : cases)
+    for (const KnownImagePixels::Case& decode : KnownImagePixels::Cases())
     {
         const ImageDecodeResult result = DecodeImageFile(DataDir() / decode.file);
         ASSERT_EQ(result.status, ImageDecodeStatus::Decoded) << decode.file;
@@ -200,13 +179,21 @@ TEST(ImageDecoderFiles, JpegDecodesOpaqueWithItsColours)
     {
         EXPECT_EQ(pixel >> 24, 255u);
     }
-    // Lossy: near red on the left, near blue on the right.
+    // Lossy: near red on the left, near blue on the right. libjpeg-turbo
+    // (SDL2_image) comes within 8 of the colours written; the system's JPEG
+    // decoder on Windows (GDI+) upsamples the colour planes otherwise and
+    // comes within 16 at the picture's edges.
+#ifdef _WIN32
+    constexpr int kLossyDistance = 16;
+#else
+    constexpr int kLossyDistance = 8;
+#endif
     const auto near = [](std::uint32_t pixel, std::uint32_t expected)
     {
         for (int shift = 0; shift < 24; shift += 8)
         {
             if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) -
-                         static_cast<int>((expected >> shift) & 0xFF)) > 8)
+                         static_cast<int>((expected >> shift) & 0xFF)) > kLossyDistance)
             {
                 return false;
             }

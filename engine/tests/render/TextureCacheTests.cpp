@@ -113,7 +113,7 @@ TEST_F(TextureCache, AbsolutePathsResolveUnchanged)
     EXPECT_EQ(renderer.ResolveAssetPath("/games/pong/hero.png"),
               std::filesystem::path("/games/pong/hero.png"));
     // Not normalised: dots and doubled separators stay.
-    EXPECT_EQ(renderer.ResolveAssetPath("/games/./pong//hero.png").native(), "/games/./pong//hero.png");
+    EXPECT_EQ(renderer.ResolveAssetPath("/games/./pong//hero.png").generic_string(), "/games/./pong//hero.png");
 }
 
 TEST_F(TextureCache, RelativePathsJoinTheAssetRoot)
@@ -138,7 +138,8 @@ TEST_F(TextureCache, RelativePathsJoinTheAssetRoot)
     for (const JoinCase& join : cases)
     {
         renderer.SetAssetRoot(join.root);
-        EXPECT_EQ(renderer.ResolveAssetPath(join.texture).native(), join.resolved)
+        // In generic form: the text itself on POSIX; Windows joins with a backslash.
+        EXPECT_EQ(renderer.ResolveAssetPath(join.texture).generic_string(), join.resolved)
             << join.root << " + " << join.texture;
     }
 }

@@ -1,2 +1,6 @@
 # The renderer tests resize the offscreen window and decode screenshots.
-target_link_libraries(${target} PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_IMAGE)
+if(NOT WIN32)
+  target_link_libraries(${target} PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_IMAGE)
+else()
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../support/HeadlessWindows.cpp)
+endif()

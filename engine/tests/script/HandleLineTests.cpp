@@ -48,8 +48,9 @@ protected:
         text << " sprites:";
         for (const SpriteCommand& s : snapshot.sprites)
         {
-            std::string path = s.texturePath.Path().string();
-            const std::string base = temporary.Path().string();
+            // Forward slashes on every platform, as the cases are written.
+            std::string path = s.texturePath.Path().generic_string();
+            const std::string base = temporary.Path().generic_string();
             if (path.rfind(base, 0) == 0)
             {
                 path = "P" + path.substr(base.size());

@@ -22,6 +22,13 @@ using Testing::WriteWholeFile;
 
 namespace fs = std::filesystem;
 
+// The file a .NET installation's folder holds.
+#ifdef _WIN32
+const std::string kDotnetFile = "dotnet.exe";
+#else
+const std::string kDotnetFile = "dotnet";
+#endif
+
 const fs::path kBuildOutput = "engine/csharp/ScriptHost/bin/Debug/net8.0/Marrowvane.ScriptHost.dll";
 
 // Changes the current directory for one test.
@@ -94,8 +101,14 @@ TEST_F(ScriptHostLocatorTest, WithNothingFoundGivesTheCurrentDirectoryCandidateA
     const fs::path result = ScriptHostLocator(layout / "samples" / "Game");
     EXPECT_EQ(result,
               fs::current_path() / "engine/csharp/ScriptHost/bin/Debug/net8.0" / "Marrowvane.ScriptHost.dll");
-    EXPECT_EQ(result.string(), fs::current_path().string() +
-                                   "/engine/csharp/ScriptHost/bin/Debug/net8.0/Marrowvane.ScriptHost.dll");
+    // The joins put the platform's separator; the folder keeps its slashes.
+#ifdef _WIN32
+    const std::string separator = "\\";
+#else
+    const std::string separator = "/";
+#endif
+    EXPECT_EQ(result.string(), fs::current_path().string() + separator + "engine/csharp/ScriptHost/bin/Debug/net8.0" +
+                                   separator + "Marrowvane.ScriptHost.dll");
 }
 
 TEST_F(ScriptHostLocatorTest, AProjectRootNearTheFileSystemRootIsHarmless)
@@ -195,24 +208,24 @@ TEST_F(DotnetLocatorTest, NothingSetGivesTheBareName)
 
 TEST_F(DotnetLocatorTest, TheInstallationNamedByDotnetRootAsComposed)
 {
-    MakeFile(root / "dotnet");
+    MakeFile(root / kDotnetFile);
     environment.Set("DOTNET_ROOT", root.string() + "/");
-    EXPECT_EQ(DotnetLocator().string(), root.string() + "/dotnet");
+    EXPECT_EQ(DotnetLocator().string(), root.string() + "/" + kDotnetFile);
 }
 
 TEST_F(DotnetLocatorTest, ThePerUserInstallationWhenDotnetRootHasNone)
 {
-    MakeFile(profile / ".dotnet" / "dotnet");
+    MakeFile(profile / ".dotnet" / kDotnetFile);
     environment.Set("DOTNET_ROOT", root.string());
     environment.Set("USERPROFILE", profile.string());
-    EXPECT_EQ(DotnetLocator(), profile / ".dotnet" / "dotnet");
+    EXPECT_EQ(DotnetLocator(), profile / ".dotnet" / kDotnetFile);
 }
 
 TEST_F(DotnetLocatorTest, HomeStandsInForAMissingUserProfile)
 {
-    MakeFile(home / ".dotnet" / "dotnet");
+    MakeFile(home / ".dotnet" / kDotnetFile);
     environment.Set("HOME", home.string());
-    EXPECT_EQ(DotnetLocator(), home / ".dotnet" / "dotnet");
+    EXPECT_EQ(DotnetLocator(), home / ".dotnet" / kDotnetFile);
     // A set profile is the one looked in, even without an installation.
     environment.Set("USERPROFILE", profile.string());
     EXPECT_EQ(DotnetLocator(), fs::path("dotnet"));
@@ -220,24 +233,27 @@ TEST_F(DotnetLocatorTest, HomeStandsInForAMissingUserProfile)
 
 TEST_F(DotnetLocatorTest, DotnetRootWinsWhenBothExist)
 {
-    MakeFile(root / "dotnet");
-    MakeFile(profile / ".dotnet" / "dotnet");
+    MakeFile(root / kDotnetFile);
+    MakeFile(profile / ".dotnet" / kDotnetFile);
     environment.Set("DOTNET_ROOT", root.string());
     environment.Set("USERPROFILE", profile.string());
-    EXPECT_EQ(DotnetLocator(), root / "dotnet");
+    EXPECT_EQ(DotnetLocator(), root / kDotnetFile);
 }
 
 TEST_F(DotnetLocatorTest, AnEmptyVariableIsTestedAgainstTheCurrentDirectory)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows: the C runtime removes a variable set to the empty text, so none is empty";
+#endif
     environment.Set("DOTNET_ROOT", "");
     environment.Set("USERPROFILE", "");
     {
         ScopedCurrentDirectory current(root);
         EXPECT_EQ(DotnetLocator(), fs::path("dotnet"));
     }
-    MakeFile(profile / ".dotnet" / "dotnet");
+    MakeFile(profile / ".dotnet" / kDotnetFile);
     ScopedCurrentDirectory current(profile);
-    EXPECT_EQ(DotnetLocator(), fs::path(".dotnet/dotnet"));
+    EXPECT_EQ(DotnetLocator(), fs::path(".dotnet") / kDotnetFile);
 }
 
 TEST_F(DotnetLocatorTest, AnUnreadableCandidateCountsAsMissing)

@@ -22,7 +22,6 @@
 #include <vector>
 
 #include <stdlib.h>
-#include <unistd.h>
 
 namespace Marrowvane::Testing
 {
@@ -41,11 +40,11 @@ public:
         {
             if (value)
             {
-                ::setenv(name.c_str(), value->c_str(), 1);
+                Put(name, *value);
             }
             else
             {
-                ::unsetenv(name.c_str());
+                Remove(name);
             }
         }
     }
@@ -53,16 +52,26 @@ public:
     void Set(const std::string& name, const std::string& value)
     {
         Save(name);
-        ::setenv(name.c_str(), value.c_str(), 1);
+        Put(name, value);
     }
 
     void Unset(const std::string& name)
     {
         Save(name);
-        ::unsetenv(name.c_str());
+        Remove(name);
     }
 
 private:
+#ifdef _WIN32
+    // The C runtime's copy and the process's own environment (which child
+    // processes and GetEnvironmentVariableW read) both change.
+    static void Put(const std::string& name, const std::string& value) { ::_putenv_s(name.c_str(), value.c_str()); }
+    static void Remove(const std::string& name) { ::_putenv_s(name.c_str(), ""); }
+#else
+    static void Put(const std::string& name, const std::string& value) { ::setenv(name.c_str(), value.c_str(), 1); }
+    static void Remove(const std::string& name) { ::unsetenv(name.c_str()); }
+#endif
+
     void Save(const std::string& name)
     {
         if (saved.count(name) == 0)
@@ -104,6 +113,7 @@ inline double MillisecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+#ifdef MARROWVANE_FAKE_DOTNET_DIR
 // Starts nothing itself: points DOTNET_ROOT at the stand-in, clears every
 // knob, makes a project folder and a record folder, and fills a config the
 // way the application does.
@@ -149,5 +159,6 @@ protected:
     std::filesystem::path project;
     ScriptHostConfig config;
 };
+#endif // MARROWVANE_FAKE_DOTNET_DIR
 
 } // namespace Marrowvane::Testing

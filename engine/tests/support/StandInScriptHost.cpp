@@ -1,13 +1,14 @@
 // The stand-in script host for tests and benchmarks. Knobs and records are
 // described in StandInScriptHost.h. Plain POSIX, unbuffered reads and
-// writes, no dependency on the engine.
+// writes, no dependency on the engine. It builds for Windows too (mingw-w64),
+// where the POSIX-only knobs and records take their nearest Windows form,
+// noted where they differ.
 #include "support/StandInScriptHost.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <set>
 #include <string>
@@ -16,6 +17,17 @@
 #include <time.h>
 #include <unistd.h>
 #include <vector>
+
+#ifdef _WIN32
+#include <direct.h>
+#include <io.h>
+#include <windows.h>
+// Windows: no descriptor passes to another program anyway, and every file
+// the stand-in writes or reads is bytes, without CR added before LF.
+#define O_CLOEXEC _O_BINARY
+#else
+#include <dirent.h>
+#endif
 
 namespace
 {
@@ -46,7 +58,11 @@ void SleepMs(long milliseconds)
 {
     for (;;)
     {
+#ifdef _WIN32
+        ::Sleep(INFINITE);
+#else
         pause();
+#endif
     }
 }
 
@@ -101,6 +117,31 @@ void RecordEvent(std::string_view event)
     }
 }
 
+#ifdef _WIN32
+std::string Utf8(const wchar_t* text)
+{
+    const int count = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(count > 0 ? count : 1), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), count, nullptr, nullptr);
+    utf8.pop_back();
+    return utf8;
+}
+
+// Windows: the count of handles the process holds at start (a child that
+// inherited more than its standard streams holds more than a fresh one).
+std::string ListOpenDescriptors()
+{
+    DWORD count = 0;
+    ::GetProcessHandleCount(::GetCurrentProcess(), &count);
+    return "handles " + std::to_string(count) + "\n";
+}
+
+// Windows has no signals to inherit.
+std::string DescribeSignals()
+{
+    return "SIGPIPE default\nmask empty\n";
+}
+#else
 // The descriptors open when the program starts, before it opens any.
 std::string ListOpenDescriptors()
 {
@@ -151,6 +192,7 @@ std::string DescribeSignals()
     text += empty ? "mask empty\n" : "mask not empty\n";
     return text;
 }
+#endif
 
 void Record(int argc, char** argv)
 {
@@ -160,21 +202,43 @@ void Record(int argc, char** argv)
         return;
     }
     const std::string descriptors = ListOpenDescriptors();
+#ifdef _WIN32
+    _mkdir(recordDir.c_str());
+    // The arguments and the folder in UTF-8, from their UTF-16 originals.
+    int wideCount = 0;
+    wchar_t** wideArguments = ::CommandLineToArgvW(::GetCommandLineW(), &wideCount);
+    std::string arguments;
+    for (int i = 0; wideArguments != nullptr && i < wideCount; ++i)
+    {
+        arguments += Utf8(wideArguments[i]);
+        arguments += '\0';
+    }
+    ::LocalFree(wideArguments);
+    static_cast<void>(argc);
+    static_cast<void>(argv);
+    std::vector<wchar_t> cwd(32768);
+    const std::string currentDirectory =
+        ::GetCurrentDirectoryW(static_cast<DWORD>(cwd.size()), cwd.data()) > 0 ? Utf8(cwd.data()) : "";
+    const std::string processId = std::to_string(::GetCurrentProcessId());
+#else
     mkdir(recordDir.c_str(), 0755);
-    WriteRecord(StandIn::kFdsFile, descriptors);
     std::string arguments;
     for (int i = 0; i < argc; ++i)
     {
         arguments += argv[i];
         arguments += '\0';
     }
-    WriteRecord(StandIn::kArgvFile, arguments);
     std::vector<char> cwd(4096);
-    if (getcwd(cwd.data(), cwd.size()) != nullptr)
+    const std::string currentDirectory = getcwd(cwd.data(), cwd.size()) != nullptr ? cwd.data() : "";
+    const std::string processId = std::to_string(getpid());
+#endif
+    WriteRecord(StandIn::kFdsFile, descriptors);
+    WriteRecord(StandIn::kArgvFile, arguments);
+    if (!currentDirectory.empty())
     {
-        WriteRecord(StandIn::kCwdFile, cwd.data());
+        WriteRecord(StandIn::kCwdFile, currentDirectory);
     }
-    WriteRecord(StandIn::kPidFile, std::to_string(getpid()));
+    WriteRecord(StandIn::kPidFile, processId);
     WriteRecord(StandIn::kSignalsFile, DescribeSignals());
     const std::string received = recordDir + "/" + StandIn::kReceivedFile;
     receivedFile = open(received.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
@@ -188,11 +252,20 @@ void Record(int argc, char** argv)
         WriteAll(STDOUT_FILENO, text);
     }
     const long signal = KnobNumber(StandIn::kExitSignal, 0);
+#ifdef _WIN32
+    // Windows: an end by a signal is an end by TerminateProcess with the
+    // signal's number as the code.
+    if (signal > 0)
+    {
+        ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(signal));
+    }
+#else
     if (signal > 0)
     {
         std::signal(static_cast<int>(signal), SIG_DFL);
         raise(static_cast<int>(signal));
     }
+#endif
     _exit(static_cast<int>(KnobNumber(StandIn::kExitCode, 0)));
 }
 
@@ -257,13 +330,59 @@ long FrameOf(const std::string& knob)
 
 } // namespace
 
+#ifdef _WIN32
+// The grandchild: this program again, told by its environment to sleep,
+// holding the inherited pipe ends as its standard streams.
+long StartGrandchild()
+{
+    ::SetEnvironmentVariableW(L"MARROWVANE_STAND_IN_IS_GRANDCHILD", L"1");
+    wchar_t self[32768];
+    if (::GetModuleFileNameW(nullptr, self, 32768) == 0)
+    {
+        return -1;
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION created{};
+    std::wstring commandLine = L"grandchild";
+    if (!::CreateProcessW(self, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                          &startup, &created))
+    {
+        return -1;
+    }
+    ::CloseHandle(created.hThread);
+    ::CloseHandle(created.hProcess);
+    return static_cast<long>(created.dwProcessId);
+}
+#endif
+
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    if (std::getenv("MARROWVANE_STAND_IN_IS_GRANDCHILD") != nullptr)
+    {
+        WaitToBeKilled();
+    }
+    // Bytes as they are: no CR added before LF, none taken away.
+    _setmode(STDIN_FILENO, _O_BINARY);
+    _setmode(STDOUT_FILENO, _O_BINARY);
+    _setmode(STDERR_FILENO, _O_BINARY);
+#endif
     Record(argc, argv);
 
     const std::string exitAt = Knob(StandIn::kExitAt);
     const std::string flood = Knob(StandIn::kFlood);
     const bool ignoreShutdown = !Knob(StandIn::kIgnoreShutdown).empty();
+#ifdef _WIN32
+    if (!Knob(StandIn::kGrandchild).empty())
+    {
+        WriteRecord(StandIn::kGrandchildFile, std::to_string(StartGrandchild()));
+    }
+#else
     if (ignoreShutdown)
     {
         std::signal(SIGTERM, SIG_IGN);
@@ -278,6 +397,7 @@ int main(int argc, char** argv)
         }
         WriteRecord(StandIn::kGrandchildFile, std::to_string(grandchild));
     }
+#endif
 
     const std::string errorText = Knob(StandIn::kStderr);
     if (!errorText.empty())
@@ -397,7 +517,11 @@ int main(int argc, char** argv)
                 }
                 if (frame == stopFrame)
                 {
+#ifdef _WIN32
+                    ::SuspendThread(::GetCurrentThread());
+#else
                     raise(SIGSTOP);
+#endif
                     continue;
                 }
                 if (frame == closeOutputFrame)

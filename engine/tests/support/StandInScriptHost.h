@@ -83,6 +83,14 @@
 //       holds the pipes and sleeps until killed; its id goes to
 //       grandchild.txt in the record folder (when recording).
 
+// On Windows (the same source, built with mingw-w64) the folder holds it as
+// "dotnet.exe", and the POSIX-only parts take their nearest form: argv.txt
+// and cwd.txt are UTF-8 from the UTF-16 originals; fds.txt is "handles <n>",
+// the count of handles the process holds at start; signals.txt is always the
+// defaults; an exit by signal n is TerminateProcess with code n; STOP_AT
+// suspends its only thread; IGNORE_SHUTDOWN has no SIGTERM to ignore; the
+// grandchild is the program again, holding the inherited standard streams.
+
 namespace Marrowvane::StandIn
 {
 

@@ -264,8 +264,9 @@ bool UnderflowsDecimal(const char* begin, const char* end, float result)
 // The C library's NaN payload of "nan(chars)": chars read as strtoull reads
 // them in base 0 (decimal, 0 octal, 0x hexadecimal), put into the mantissa
 // below the quiet bit when they read whole; otherwise the plain quiet NaN.
-// A number past 64 bits leaves strtoull's ERANGE behind, so strtof reports
-// it as out of range: false, as for any field out of range.
+// Digits past 64 bits leave strtoull's ERANGE behind, whether or not they
+// are all the chars, so strtof reports them as out of range: false, as for
+// any field out of range.
 bool NanWithPayload(std::string_view chars, float& nan)
 {
     const char* p = chars.data();
@@ -284,13 +285,13 @@ bool NanWithPayload(std::string_view chars, float& nan)
     if (p < end)
     {
         const auto read = std::from_chars(p, end, payload, base);
-        if (read.ptr != end)
-        {
-            return true;
-        }
         if (read.ec == std::errc::result_out_of_range)
         {
             return false;
+        }
+        if (read.ptr != end)
+        {
+            return true;
         }
     }
     constexpr std::uint32_t kPayloadBits = (std::uint32_t{1} << 22) - 1;

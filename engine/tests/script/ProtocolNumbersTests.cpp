@@ -198,6 +198,11 @@ TEST(ProtocolNumbers, FloatFieldsReadAsStrtofReadsThem)
         "nan(1 2)",
         "nan(4194305)",
         "nan(99999999999999999999999)",
+        "nan(99999999999999999999999x)",
+        "nan(0xfffffffffffffffffff_)",
+        "nan(077777777777777777777777777)",
+        "nan(0999999999999999999999999)",
+        "nan(0xg9999999999999999999999)",
         // rounding at the edge of the fast path
         "16777216",
         "16777217",

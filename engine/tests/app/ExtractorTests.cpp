@@ -330,8 +330,12 @@ TEST(ExtractorTest, LongValuesAndManyOccurrencesOfTheKey)
 
     const std::string digits(10 * 1024 * 1024, '7');
     EXPECT_EQ(Outcome([&] { return ExtractInt("\"n\": " + digits, "n", 0); }), "out_of_range stoul");
+#ifndef _WIN32
+    // Not on Windows: the C runtime there (msvcrt, and Wine's) reads a float
+    // in time quadratic in its digits, about a minute for a million.
     EXPECT_EQ(Outcome([&] { return ExtractFloat("\"n\": " + digits, "n", 0.0f); }), "out_of_range stof");
     EXPECT_EQ(ExtractFloat("\"n\": 0." + digits, "n", 0.0f), std::stof("0." + digits));
+#endif
 }
 
 TEST(ParseHexColorTest, ReadsHashAndThreeHexPairs)

@@ -94,8 +94,9 @@ TEST_F(ScriptHostLocatorTest, WithNothingFoundGivesTheCurrentDirectoryCandidateA
     const fs::path result = ScriptHostLocator(layout / "samples" / "Game");
     EXPECT_EQ(result,
               fs::current_path() / "engine/csharp/ScriptHost/bin/Debug/net8.0" / "Marrowvane.ScriptHost.dll");
-    EXPECT_EQ(result.string(), fs::current_path().string() +
-                                   "/engine/csharp/ScriptHost/bin/Debug/net8.0/Marrowvane.ScriptHost.dll");
+    // In generic form: the text itself on POSIX; Windows joins with a backslash.
+    EXPECT_EQ(result.generic_string(), fs::current_path().generic_string() +
+                                           "/engine/csharp/ScriptHost/bin/Debug/net8.0/Marrowvane.ScriptHost.dll");
 }
 
 TEST_F(ScriptHostLocatorTest, AProjectRootNearTheFileSystemRootIsHarmless)

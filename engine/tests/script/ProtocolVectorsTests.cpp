@@ -2,6 +2,7 @@
 // C# tests read too: every data line the script host writes reads back to its
 // values here, and every FRAME line and every line of the "input" and
 // "gamepad" extensions the engine composes is the one listed.
+#include "core/FileSystem.h"
 #include "image/Surface.h"
 #include "platform/InputState.h"
 #include "script/ProtocolExtensions.h"
@@ -214,7 +215,7 @@ TEST(ProtocolVectors, EveryVersion2LineMeansItsValues)
             EXPECT_EQ(draw.pivotY, F(v[19]));
             EXPECT_EQ(draw.flipX, (I(v[20]) & 1) != 0);
             EXPECT_EQ(draw.flipY, (I(v[20]) & 2) != 0);
-            EXPECT_EQ(draw.texturePath, (project.Path() / v[21]).lexically_normal());
+            EXPECT_EQ(draw.texturePath, (project.Path() / PathFromUtf8(v[21])).lexically_normal());
         }
     }
 }
@@ -392,7 +393,7 @@ TEST(ProtocolVectors, EveryAudioLineMeansItsValues)
             {
                 text += ' ' + v[i];
             }
-            return project.Path() / text;
+            return project.Path() / PathFromUtf8(text);
         };
         if (vector.kind == "SOUND_PLAY" || vector.kind == "SOUND_SET" || vector.kind == "SOUND_STOP")
         {

@@ -1,15 +1,16 @@
 // TEMPORARY: stand-ins for the Win32 bindings that are being written beside
 // this one (the window, image decoding and PNG writing through GDI+, the
 // audio sink, the child process), so that the Windows build links and its
-// portable tests run meanwhile. Each one fails the way its real binding fails
-// when the system refuses. This whole file goes when those bindings land.
+// portable tests run meanwhile. The window is always an offscreen one, as a
+// headless run's; the others fail the way their real bindings fail when the
+// system refuses. This whole file goes when those bindings land.
 #include "platform/AudioSink.h"
 #include "platform/ChildProcess.h"
 #include "platform/ImageCodec.h"
 #include "platform/PngWriter.h"
 #include "platform/Window.h"
 
-#include "core/Log.h"
+#include "platform/CloseSignals.h"
 
 #include <thread>
 
@@ -23,15 +24,21 @@ Window::~Window() = default;
 
 void Window::RequestHeadless() {}
 
-bool Window::Create(std::int32_t, std::int32_t, const std::string&)
+bool Window::Create(std::int32_t clientWidth, std::int32_t clientHeight, const std::string&)
 {
-    LogError("Failed to create window: this Windows build has no window binding yet.");
-    return false;
+    WatchCloseSignals();
+    width = clientWidth;
+    height = clientHeight;
+    return true;
 }
 
 bool Window::PumpMessages()
 {
-    return false;
+    if (TakeCloseSignal())
+    {
+        closeRequested = true;
+    }
+    return !closeRequested;
 }
 
 void Window::SetTextInput(bool) {}
@@ -53,7 +60,7 @@ Window::Size Window::GetClientSize() const
 
 bool Window::ShowSurface(const Surface&)
 {
-    return false;
+    return true;
 }
 
 // --- Images -------------------------------------------------------------

@@ -71,6 +71,11 @@ fi
 # (-p fails when one is up already: then that one serves).
 wineserver -p 2>/dev/null || true
 wine_started=yes
+# Wine's own background processes (services.exe, winedevice.exe, ...) start
+# with the first program and live as long as the server. Started here, with
+# their output nowhere, so that they do not hold a test's output pipe open
+# (CTest would wait for it to close until the test's time-out).
+wine cmd.exe /c exit >/dev/null 2>&1 </dev/null || true
 
 echo "== Windows: tests under Wine"
 status=0

@@ -369,6 +369,14 @@ TEST(ParseHexColorTest, ReadsHashAndThreeHexPairs)
     {
         SCOPED_TRACE(item.text);
         EXPECT_EQ(ParseHexColor(item.text, fallback), item.expected);
+#ifdef _WIN32
+        // The reference's strtoul: Windows' C runtime reads a pair "0x" as no
+        // number at all, glibc as 0; the engine reads 0 on both.
+        if (item.text.find("0x") != std::string::npos)
+        {
+            continue;
+        }
+#endif
         EXPECT_EQ(RegexExtractors::ParseHexColor(item.text, fallback), item.expected);
     }
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzz run of each
-# fuzz target. Ends with ctest's summary.
+# AddressSanitizer and UndefinedBehaviorSanitizer, a short fuzz run of each
+# fuzz target, then the Windows build cross-built with mingw-w64 and its tests
+# under Wine (scripts/test-windows.sh). Ends with ctest's summary of the
+# Windows tests and how long the Windows part took.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -31,3 +33,6 @@ echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE no-sanitize
 echo "== Tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== Windows (cross-built, under Wine)"
+scripts/test-windows.sh

@@ -330,8 +330,12 @@ TEST(ExtractorTest, LongValuesAndManyOccurrencesOfTheKey)
 
     const std::string digits(10 * 1024 * 1024, '7');
     EXPECT_EQ(Outcome([&] { return ExtractInt("\"n\": " + digits, "n", 0); }), "out_of_range stoul");
+#ifndef _WIN32
+    // Not on Windows: the C runtime there (msvcrt, and Wine's) reads a float
+    // in time quadratic in its digits, about a minute for a million.
     EXPECT_EQ(Outcome([&] { return ExtractFloat("\"n\": " + digits, "n", 0.0f); }), "out_of_range stof");
     EXPECT_EQ(ExtractFloat("\"n\": 0." + digits, "n", 0.0f), std::stof("0." + digits));
+#endif
 }
 
 TEST(ParseHexColorTest, ReadsHashAndThreeHexPairs)
@@ -365,6 +369,14 @@ TEST(ParseHexColorTest, ReadsHashAndThreeHexPairs)
     {
         SCOPED_TRACE(item.text);
         EXPECT_EQ(ParseHexColor(item.text, fallback), item.expected);
+#ifdef _WIN32
+        // The reference's strtoul: Windows' C runtime reads a pair "0x" as no
+        // number at all, glibc as 0; the engine reads 0 on both.
+        if (item.text.find("0x") != std::string::npos)
+        {
+            continue;
+        }
+#endif
         EXPECT_EQ(RegexExtractors::ParseHexColor(item.text, fallback), item.expected);
     }
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace Marrowvane
 {
@@ -107,7 +108,8 @@ TEST_F(LoadProjectConfigTest, EachKeyAndItsFallback)
         {R"({"mainClass": "Game", "mainAssembly": "./bin/../Game.dll"})",
          [this](ProjectConfig& c) { c.mainAssembly = project / "Game.dll"; }},
         {R"({"mainClass": "Game", "mainAssembly": "/opt/games/../Game.dll"})",
-         [](ProjectConfig& c) { c.mainAssembly = "/opt/Game.dll"; }},
+         // On Windows a rooted path is on the project's drive.
+         [](ProjectConfig& c) { c.mainAssembly = fs::temp_directory_path().root_name() / "/opt/Game.dll"; }},
         {R"({"mainClass": "Game", "width": 800, "height": 600})",
          [](ProjectConfig& c)
          {
@@ -324,12 +326,21 @@ TEST_F(LoadProjectConfigTest, AProjectFileThatCannotBeReadNamesItsPath)
 TEST_F(LoadProjectConfigTest, AnOverlongPathFailsWithOneLine)
 {
     const std::string longName(5000, 'a');
-    for (const fs::path& path : {Project(R"({"mainClass": "Game", "mainAssembly": ")" + longName + "\"}"),
-                                 directory.Path() / longName})
+    std::vector<fs::path> paths{directory.Path() / longName};
+#ifndef _WIN32
+    // Windows takes an overlong mainAssembly name like any other name.
+    paths.push_back(Project(R"({"mainClass": "Game", "mainAssembly": ")" + longName + "\"}"));
+#endif
+    for (const fs::path& path : paths)
     {
         const LoadResult result = Load(path);
         EXPECT_FALSE(result.loaded);
+#ifdef _WIN32
+        // Windows takes an overlong name as absent: a file that cannot be opened.
+        EXPECT_EQ(result.errors.rfind("[Error] ", 0), 0u) << result.errors.substr(0, 200);
+#else
         EXPECT_EQ(result.errors.rfind("[Error] filesystem error", 0), 0u) << result.errors.substr(0, 200);
+#endif
         EXPECT_EQ(result.errors.find('\n'), result.errors.size() - 1);
     }
 }
@@ -337,20 +348,28 @@ TEST_F(LoadProjectConfigTest, AnOverlongPathFailsWithOneLine)
 TEST_F(LoadProjectConfigTest, TheRootIsWeaklyCanonical)
 {
     Project(R"({"mainClass": "Game"})");
+    // Symbolic links resolved (where the C++ library makes them: not with
+    // mingw-w64), dot elements folded, trailing separator dropped.
+    std::vector<fs::path> paths{directory.Path() / "." / "x" / ".." / "Pong", project / ""};
+#ifndef _WIN32
     fs::create_directory_symlink(project, directory.Path() / "Link");
-    // Symbolic links resolved, dot elements folded, trailing separator dropped.
-    for (const fs::path& path : {directory.Path() / "Link", directory.Path() / "." / "x" / ".." / "Pong",
-                                 project / ""})
+    paths.push_back(directory.Path() / "Link");
+#endif
+    for (const fs::path& path : paths)
     {
         SCOPED_TRACE(path);
         const LoadResult result = Load(path);
         EXPECT_TRUE(result.loaded);
         ExpectSameConfig(result.config, Baseline());
     }
-    // A relative path is taken from the current directory.
-    const LoadResult relative = Load(fs::relative(project, fs::current_path()));
-    EXPECT_TRUE(relative.loaded);
-    ExpectSameConfig(relative.config, Baseline());
+    // A relative path is taken from the current directory (on Windows only
+    // within one drive).
+    if (fs::current_path().root_name() == project.root_name())
+    {
+        const LoadResult relative = Load(fs::relative(project, fs::current_path()));
+        EXPECT_TRUE(relative.loaded);
+        ExpectSameConfig(relative.config, Baseline());
+    }
 }
 
 TEST_F(LoadProjectConfigTest, AnEmptyPathIsTheCurrentDirectory)

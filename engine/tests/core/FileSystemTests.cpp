@@ -144,6 +144,7 @@ TEST_F(FileSystemTest, ResolvePathJoinsRelativePathsToTheBase)
     const fs::path base = directory.Path();
     fs::create_directories(base / "assets");
     directory.Write("assets/hero.png", "png");
+    const fs::path root = base.root_path(); // "/" on POSIX, a drive's root on Windows
     struct Case
     {
         fs::path path;
@@ -157,8 +158,8 @@ TEST_F(FileSystemTest, ResolvePathJoinsRelativePathsToTheBase)
         {"assets/../assets/hero.png", base / "assets" / "hero.png"},
         {"", base}, // the base directory itself, without a trailing separator
         {".", base},
-        {"/opt/nowhere/../game.dll", "/opt/game.dll"}, // absolute: the base is ignored
-        {"/", "/"},
+        {root / "opt/nowhere/../game.dll", root / "opt" / "game.dll"}, // absolute: the base is ignored
+        {root, root},
     };
     for (const Case& item : cases)
     {
@@ -167,6 +168,10 @@ TEST_F(FileSystemTest, ResolvePathJoinsRelativePathsToTheBase)
     }
 }
 
+// Symbolic links and POSIX's "name too long": libstdc++ for mingw-w64 makes
+// no symbolic links (Windows allows them only to administrators or in
+// developer mode), and Windows reports an overlong name as absent.
+#ifndef _WIN32
 TEST_F(FileSystemTest, ResolvePathFollowsSymbolicLinksInTheExistingPart)
 {
     fs::create_directories(directory.Path() / "real");
@@ -181,17 +186,20 @@ TEST_F(FileSystemTest, ResolvePathAndPathExistsPassFileSystemErrorsOn)
     EXPECT_THROW(ResolvePath(directory.Path(), tooLong), fs::filesystem_error);
     EXPECT_THROW(PathExists(tooLong), fs::filesystem_error);
 }
+#endif
 
 TEST_F(FileSystemTest, PathExistsIsTrueForAnyExistingEntry)
 {
     const fs::path file = directory.Write("a.txt", "");
-    fs::create_symlink(directory.Path() / "nowhere", directory.Path() / "dangling");
     EXPECT_TRUE(PathExists(file));
     EXPECT_TRUE(PathExists(directory.Path()));
     EXPECT_FALSE(PathExists(directory.Path() / "b.txt"));
     EXPECT_FALSE(PathExists(directory.Path() / "a.txt" / "below-a-file"));
-    EXPECT_FALSE(PathExists(directory.Path() / "dangling")); // the link's target counts
     EXPECT_FALSE(PathExists(fs::path()));
+#ifndef _WIN32 // no symbolic links there (see above)
+    fs::create_symlink(directory.Path() / "nowhere", directory.Path() / "dangling");
+    EXPECT_FALSE(PathExists(directory.Path() / "dangling")); // the link's target counts
+#endif
 }
 
 TEST(PathToUtf8Test, GivesThePathsTextInUtf8)
@@ -199,8 +207,57 @@ TEST(PathToUtf8Test, GivesThePathsTextInUtf8)
     EXPECT_EQ(PathToUtf8(fs::path()), "");
     EXPECT_EQ(PathToUtf8("games/Pong/project.json"), "games/Pong/project.json");
     EXPECT_EQ(PathToUtf8(fs::path(u8"sp\u00e4t/\u20ac.png")), "sp\xC3\xA4t/\xE2\x82\xAC.png");
-    // Native bytes that are not UTF-8 pass through as they are.
+#ifndef _WIN32
+    // Native bytes that are not UTF-8 pass through as they are (POSIX: paths
+    // are bytes).
     EXPECT_EQ(PathToUtf8(fs::path("bad\xff")), "bad\xff");
+#endif
+}
+
+TEST(PathFromUtf8Test, NamesTheFileTheTextSays)
+{
+    // Valid UTF-8 comes back as it went in, on every platform.
+    for (const char* text : {"", "games/Pong/project.json", "sp\xC3\xA4t/\xE2\x82\xAC.png",
+                             "\xF0\x9F\x8E\xAE/\xE6\xBC\xA2\xE5\xAD\x97.ogg", "C:\\Games\\x.png"})
+    {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(PathToUtf8(PathFromUtf8(text)), text);
+    }
+    EXPECT_EQ(PathFromUtf8("sp\xC3\xA4t"), fs::path(u8"sp\u00e4t"));
+    EXPECT_EQ(PathFromUtf8("\xF0\x9F\x8E\xAE"), fs::path(u8"\U0001F3AE"));
+}
+
+TEST(PathFromUtf8Test, MalformedTextNeverThrows)
+{
+    struct Case
+    {
+        std::string text;
+        std::string utf16Reading; // where paths are UTF-16: U+FFFD for each bad sequence
+    };
+    const std::string bad = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"bad\xFF", "bad" + bad},
+        {"\x80x", bad + "x"},                 // a stray continuation byte
+        {"\xC3", bad},                        // cut short at the end
+        {"\xE2\x82x", bad + "x"},             // cut short before another character
+        {"\xC0\xAF", bad},                    // overlong '/'
+        {"\xED\xA0\x80", bad},               // a surrogate
+        {"\xF4\x90\x80\x80", bad},           // past U+10FFFF
+        {"a\0b"s, "a\0b"s},                   // NUL is a character like any other here
+    };
+    for (const Case& item : cases)
+    {
+        SCOPED_TRACE(item.text);
+        const fs::path path = PathFromUtf8(item.text);
+        if constexpr (PathTextIsUtf8)
+        {
+            EXPECT_EQ(PathToUtf8(path), item.text); // POSIX keeps the bytes
+        }
+        else
+        {
+            EXPECT_EQ(PathToUtf8(path), item.utf16Reading);
+        }
+    }
 }
 
 TEST(PathFromUtf8Test, NamesTheFileTheTextNamesAndComesBackAsTheSameText)

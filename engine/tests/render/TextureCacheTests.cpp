@@ -109,11 +109,13 @@ TEST_F(TextureCache, FailedTextureStaysFailedWhenTheFileAppears)
 
 TEST_F(TextureCache, AbsolutePathsResolveUnchanged)
 {
-    renderer.SetAssetRoot("/somewhere/else");
-    EXPECT_EQ(renderer.ResolveAssetPath("/games/pong/hero.png"),
-              std::filesystem::path("/games/pong/hero.png"));
+    // "/" on POSIX; on Windows a path is absolute only with its drive.
+    const std::filesystem::path root = std::filesystem::current_path().root_path();
+    renderer.SetAssetRoot(root / "somewhere/else");
+    EXPECT_EQ(renderer.ResolveAssetPath(root / "games/pong/hero.png"), root / "games/pong/hero.png");
     // Not normalised: dots and doubled separators stay.
-    EXPECT_EQ(renderer.ResolveAssetPath("/games/./pong//hero.png").generic_string(), "/games/./pong//hero.png");
+    EXPECT_EQ(renderer.ResolveAssetPath(root / "games/./pong//hero.png").native(),
+              (root / "games/./pong//hero.png").native());
 }
 
 TEST_F(TextureCache, RelativePathsJoinTheAssetRoot)

@@ -74,6 +74,9 @@ TEST(Texture, WhatExistsButIsNoImageCannotBeLoaded)
     }
 }
 
+// POSIX's "name too long" and symbolic link loops: libstdc++ for mingw-w64
+// makes no symbolic links, and Windows takes a long name as absent.
+#ifndef _WIN32
 TEST(Texture, ErrorOfTheExistenceTestIsAFailedLoad)
 {
     // Paths the existence test itself cannot answer for: a name longer than
@@ -105,6 +108,7 @@ TEST(Texture, ErrorOfTheExistenceTestIsAFailedLoad)
         EXPECT_FALSE(loaded);
     }
 }
+#endif
 
 } // namespace
 } // namespace Marrowvane

@@ -26,6 +26,17 @@ protected:
 
     std::string Describe() const { return Describe(bridge); }
 
+    // A path's text as the cases write it: POSIX's as it is; on Windows in
+    // generic form ('/') without the drive, which is the same text.
+    static std::string Text(const std::filesystem::path& path)
+    {
+#ifdef _WIN32
+        return PathToUtf8((path.root_directory() / path.relative_path()).generic_string());
+#else
+        return path.string();
+#endif
+    }
+
     std::string Describe(const ScriptBridge& subject) const
     {
         const FrameSnapshot& snapshot = subject.GetSnapshot();
@@ -48,9 +59,8 @@ protected:
         text << " sprites:";
         for (const SpriteCommand& s : snapshot.sprites)
         {
-            // Forward slashes on every platform, as the cases are written.
-            std::string path = s.texturePath.Path().generic_string();
-            const std::string base = temporary.Path().generic_string();
+            std::string path = Text(s.texturePath);
+            const std::string base = Text(temporary.Path());
             if (path.rfind(base, 0) == 0)
             {
                 path = "P" + path.substr(base.size());
@@ -186,7 +196,13 @@ TEST_F(HandleLineTest, AnUnresolvableTexturePathIsKeptAsWritten)
     const auto& sprites = bridge.GetSnapshot().sprites;
     ASSERT_EQ(sprites.size(), 3u);
     EXPECT_EQ(sprites[0].texturePath, temporary.Path() / (tooLong + "/a.png"));
+#ifdef _WIN32
+    // Windows takes a 300-character name like any other: resolved on the
+    // project's drive.
+    EXPECT_EQ(sprites[1].texturePath, temporary.Path().root_name() / ("/" + tooLong));
+#else
     EXPECT_EQ(sprites[1].texturePath, std::filesystem::path("/" + tooLong));
+#endif
     EXPECT_TRUE(sprites[1].flipX);
 }
 

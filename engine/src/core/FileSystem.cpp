@@ -17,7 +17,7 @@ constexpr char32_t replacementCharacter = 0xFFFD;
 // UTF-8 to UTF-16, each malformed sequence (a stray or missing continuation
 // byte, an overlong form, a surrogate, past U+10FFFF) replaced by U+FFFD.
 // Used where paths are UTF-16 (wchar_t is 16 bits there).
-std::wstring Utf16FromUtf8(std::string_view text)
+[[maybe_unused]] std::wstring Utf16FromUtf8(std::string_view text)
 {
     std::wstring out;
     out.reserve(text.size());
@@ -105,7 +105,7 @@ void AppendUtf8(std::string& out, char32_t code)
 }
 
 // UTF-16 to UTF-8, an unpaired surrogate replaced by U+FFFD.
-std::string Utf8FromUtf16(std::wstring_view text)
+[[maybe_unused]] std::string Utf8FromUtf16(std::wstring_view text)
 {
     std::string out;
     out.reserve(text.size());

@@ -18,6 +18,9 @@ MARROWVANE_PACKAGES=(
   clang-14 libclang-rt-14-dev
   xvfb xdotool libx11-dev
   g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xz-utils
+  # Wine's X11 driver loads these at run time; apt lists them only as
+  # recommended, and the install below takes no recommendations.
+  libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 libxrandr2 libxrender1 libxxf86vm1 fonts-wine
 )
 
 MARROWVANE_SOURCES_FILE=/etc/apt/sources.list.d/marrowvane-deb-src.sources

@@ -21,9 +21,18 @@ public class ProjectFileCheckTests
     private static bool SchemaAccepts(string json) =>
         JsonSchema.FromFile(SchemaPath).Evaluate(JsonNode.Parse(json)).IsValid;
 
-    // Every project.json in the repository, the template's included.
+    // Every project.json in the repository, the template's included. Links
+    // are not followed: a build folder may hold one to the whole file system
+    // (a Wine prefix's drive Z:).
+    private static readonly EnumerationOptions RepositoryWalk = new()
+    {
+        RecurseSubdirectories = true,
+        AttributesToSkip = FileAttributes.ReparsePoint,
+        IgnoreInaccessible = true,
+    };
+
     public static IEnumerable<object[]> RepositoryProjects() =>
-        Directory.EnumerateFiles(Harness.SourceDirectory, "project.json", SearchOption.AllDirectories)
+        Directory.EnumerateFiles(Harness.SourceDirectory, "project.json", RepositoryWalk)
                  .Where(path => !path.Split(Path.DirectorySeparatorChar)
                                      .Any(part => part is "bin" or "obj" or ".git" || part.StartsWith("build", StringComparison.Ordinal)))
                  .Select(path => new object[] { Path.GetRelativePath(Harness.SourceDirectory, path) });

@@ -4,6 +4,7 @@
 #include "platform/InputState.h"
 
 #include <algorithm>
+#include <string>
 #include <tuple>
 
 namespace Marrowvane
@@ -167,18 +168,32 @@ void InputEvents::Push(std::vector<InputEvent>& list, const InputEvent& event)
 
 void InputEvents::Store(InputEvent& event, std::string_view bytes)
 {
-    // A line end inside would end the line on the wire too.
-    event.textStart = static_cast<std::uint32_t>(text.size());
-    while (!bytes.empty())
+    // A line end inside would end the line on the wire too. Taking a control
+    // character out can join the bytes around it into another one ("\xC2",
+    // NUL, "\x80" becomes U+0080), so the text is cleaned until nothing more
+    // goes: a stored text stored again stays the same.
+    std::string cleaned(bytes);
+    for (bool removed = true; removed;)
     {
-        const std::size_t control = ControlCharacterLength(bytes);
-        if (control == 0)
+        removed = false;
+        std::string kept;
+        kept.reserve(cleaned.size());
+        std::string_view rest = cleaned;
+        while (!rest.empty())
         {
-            text += bytes.front();
+            const std::size_t control = ControlCharacterLength(rest);
+            if (control == 0)
+            {
+                kept += rest.front();
+            }
+            removed = removed || control != 0;
+            rest.remove_prefix(std::max<std::size_t>(control, 1));
         }
-        bytes.remove_prefix(std::max<std::size_t>(control, 1));
+        cleaned = std::move(kept);
     }
-    event.textSize = static_cast<std::uint32_t>(text.size() - event.textStart);
+    event.textStart = static_cast<std::uint32_t>(text.size());
+    text += cleaned;
+    event.textSize = static_cast<std::uint32_t>(cleaned.size());
 }
 
 InputEvents& FrameInputEvents()

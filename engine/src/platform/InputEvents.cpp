@@ -4,7 +4,7 @@
 #include "platform/InputState.h"
 
 #include <algorithm>
-#include <string>
+#include <string_view>
 #include <tuple>
 
 namespace Marrowvane
@@ -170,30 +170,28 @@ void InputEvents::Store(InputEvent& event, std::string_view bytes)
 {
     // A line end inside would end the line on the wire too. Taking a control
     // character out can join the bytes around it into another one ("\xC2",
-    // NUL, "\x80" becomes U+0080), so the text is cleaned until nothing more
-    // goes: a stored text stored again stays the same.
-    std::string cleaned(bytes);
+    // NUL, "\x80" becomes U+0080), so the text is cleaned in place until
+    // nothing more goes: a stored text stored again stays the same.
+    const std::size_t start = text.size();
+    text += bytes;
     for (bool removed = true; removed;)
     {
         removed = false;
-        std::string kept;
-        kept.reserve(cleaned.size());
-        std::string_view rest = cleaned;
-        while (!rest.empty())
+        std::size_t kept = start;
+        for (std::size_t at = start; at < text.size();)
         {
-            const std::size_t control = ControlCharacterLength(rest);
+            const std::size_t control = ControlCharacterLength(std::string_view(text).substr(at));
             if (control == 0)
             {
-                kept += rest.front();
+                text[kept++] = text[at];
             }
             removed = removed || control != 0;
-            rest.remove_prefix(std::max<std::size_t>(control, 1));
+            at += std::max<std::size_t>(control, 1);
         }
-        cleaned = std::move(kept);
+        text.resize(kept);
     }
-    event.textStart = static_cast<std::uint32_t>(text.size());
-    text += cleaned;
-    event.textSize = static_cast<std::uint32_t>(cleaned.size());
+    event.textStart = static_cast<std::uint32_t>(start);
+    event.textSize = static_cast<std::uint32_t>(text.size() - start);
 }
 
 InputEvents& FrameInputEvents()

@@ -360,6 +360,62 @@ void BM_Sprites_Renderer(benchmark::State& state, AlphaKind kind, std::int32_t t
                     });
 }
 
+// The end-to-end scene's drawing alone (engine/csharp/BenchGame): 20,000
+// sprites of its 32x32 ball with soft alpha edges, drawn at their own size at
+// fractional positions all over the frame, through the Renderer on one thread
+// and in bands on every core.
+constexpr int movingCount = 20000;
+
+std::vector<SpriteCommand> MovingSceneCommands()
+{
+    const SharedPath ball(std::filesystem::path(MARROWVANE_SOURCE_DIR) / "engine/csharp/BenchGame/assets/ball.png");
+    std::vector<SpriteCommand> sprites;
+    std::uint32_t seed = 17;
+    const auto next = [&seed]()
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < movingCount; ++i)
+    {
+        SpriteCommand sprite;
+        sprite.x = next() * (frameWidth - 32);
+        sprite.y = next() * (frameHeight - 32);
+        sprite.width = 32;
+        sprite.height = 32;
+        sprite.texturePath = ball;
+        sprites.push_back(sprite);
+    }
+    return sprites;
+}
+
+void BM_Sprites_MovingScene(benchmark::State& state, std::int32_t threads)
+{
+    RendererTarget target;
+    if (!target.ready)
+    {
+        state.SkipWithError("no offscreen window");
+        return;
+    }
+    target.renderer.SetDrawThreads(threads);
+    const std::vector<SpriteCommand> sprites = MovingSceneCommands();
+    target.renderer.DrawSprites(sprites);
+    target.renderer.GetBackBuffer();
+    const auto draw = [&]
+    {
+        target.renderer.DrawSprites(sprites);
+        benchmark::DoNotOptimize(target.renderer.GetBackBuffer().pixels);
+    };
+    if (threads == 1)
+    {
+        Measure(state, "moving-one", draw);
+    }
+    else
+    {
+        MeasureWallTime(state, "moving-all", draw);
+    }
+}
+
 // ---- SDL2's software renderer on a surface of the same size
 struct SdlTarget
 {
@@ -694,6 +750,10 @@ void BM_SpriteSummary(benchmark::State& state)
         std::printf("  %-19s canvas %8.3f ms | pixman %8.3f ms (canvas/pixman %.2f)\n", feature, canvas,
                     pixman, pixman > 0 ? canvas / pixman : 0.0);
     }
+    std::printf("  the end-to-end scene's drawing, %d unscaled 32x32 balls: one thread %8.3f ms, %u threads "
+                "%8.3f ms wall\n",
+                movingCount, Milliseconds("moving-one"), std::thread::hardware_concurrency(),
+                Milliseconds("moving-all"));
     const double lookups = Figures()["lookup-count"];
     std::printf("  texture lookup (path seen before): %.1f ns per sprite, %.0f allocations in %.0f lookups; "
                 "relative path under the asset root: %.0f allocations in 1000 (target: none)\n\n",
@@ -716,6 +776,8 @@ BENCHMARK_CAPTURE(BM_Sprites_Renderer, zero_or_full, AlphaKind::ZeroOrFull, 1)->
 BENCHMARK_CAPTURE(BM_Sprites_Renderer, zero_or_full_every_core, AlphaKind::ZeroOrFull, 0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Sprites_MovingScene, one_thread, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Sprites_MovingScene, every_core, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sprites_CanvasRotated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites_PixmanRotated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites_CanvasTinted)->Unit(benchmark::kMillisecond);

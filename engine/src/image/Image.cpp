@@ -26,6 +26,29 @@ Image::Image(std::int32_t width, std::int32_t height, std::vector<std::uint32_t>
     assert(width > 0 && height > 0);
     assert(this->pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     FindRuns();
+    FindBlendTerms();
+}
+
+void Image::FindBlendTerms()
+{
+    const std::size_t texels = pixels.size();
+    if (static_cast<std::int64_t>(texels) > blendTermsTexelLimit)
+    {
+        return;
+    }
+    blendProducts.resize(texels * 4);
+    blendInverses.resize(texels * 4);
+    for (std::size_t i = 0; i < texels; ++i)
+    {
+        const std::uint32_t pixel = pixels[i];
+        const std::uint32_t alpha = pixel >> 24;
+        for (std::size_t lane = 0; lane < 4; ++lane)
+        {
+            const std::uint32_t channel = lane == 3 ? 255 : (pixel >> (8 * lane)) & 0xFF;
+            blendProducts[i * 4 + lane] = static_cast<std::uint16_t>(channel * alpha + 128);
+            blendInverses[i * 4 + lane] = static_cast<std::uint16_t>(255 - alpha);
+        }
+    }
 }
 
 std::span<const Image::Run> Image::GetRuns(std::int32_t row) const

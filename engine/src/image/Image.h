@@ -46,14 +46,35 @@ public:
     std::uint32_t GetPixel(std::int32_t column, std::int32_t row) const { return GetRow(row)[column]; }
     std::span<const Run> GetRuns(std::int32_t row) const;
 
+    // The terms of source-over blending worked out once per texel, for images
+    // of at most blendTermsTexelLimit texels (none beyond, where they would
+    // cost more memory than they save time). Per texel, four 16-bit lanes in
+    // the pixel's memory order (blue, green, red, alpha): the products
+    // channel * alpha + 128 (the alpha lane's 255 * alpha + 128), and the
+    // inverses 255 - alpha. A destination channel d then becomes
+    // round((c * a + d * (255 - a)) / 255) as x = d * inverse + product,
+    // (x + (x >> 8)) >> 8. Null rows when the image has none.
+    static constexpr std::int64_t blendTermsTexelLimit = 65536;
+    bool HasBlendTerms() const { return !blendProducts.empty(); }
+    const std::uint16_t* GetBlendProducts(std::int32_t row) const { return TermsRow(blendProducts, row); }
+    const std::uint16_t* GetBlendInverses(std::int32_t row) const { return TermsRow(blendInverses, row); }
+
 private:
     void FindRuns();
+    void FindBlendTerms();
+    const std::uint16_t* TermsRow(const std::vector<std::uint16_t>& terms, std::int32_t row) const
+    {
+        return terms.empty() ? nullptr
+                             : terms.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * 4;
+    }
 
     std::int32_t width;
     std::int32_t height;
     std::vector<std::uint32_t> pixels;
     std::vector<Run> runs;
     std::vector<std::uint32_t> rowRunStart; // height + 1 offsets into runs
+    std::vector<std::uint16_t> blendProducts;
+    std::vector<std::uint16_t> blendInverses;
 };
 
 } // namespace Marrowvane

@@ -92,6 +92,24 @@ void CopyRowScalar(std::uint32_t* destination, const std::uint32_t* row, std::in
     }
 }
 
+// Blends count consecutive texels over destination from their blend terms
+// (Image::GetBlendProducts, GetBlendInverses): the same pixels as Blend.
+void BlendTermsScalar(std::uint32_t* destination, const std::uint16_t* products, const std::uint16_t* inverses,
+                      std::int32_t count)
+{
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        const std::uint32_t pixel = destination[i];
+        std::uint32_t out = 0;
+        for (std::int32_t lane = 0; lane < 4; ++lane)
+        {
+            const std::uint32_t x = ((pixel >> (8 * lane)) & 0xFF) * inverses[4 * i + lane] + products[4 * i + lane];
+            out |= ((x + (x >> 8)) >> 8) << (8 * lane);
+        }
+        destination[i] = out;
+    }
+}
+
 #if MARROWVANE_X86_KERNELS
 
 // The eight texels row[at[0]] ... row[at[7]]. The columns rise or fall
@@ -301,6 +319,34 @@ __attribute__((target("avx2"))) void BlendRowAvx2(std::uint32_t* destination, co
     _mm256_zeroupper();
 }
 
+// Eight pixels at a time from the blend terms, without a branch: an opaque
+// texel's terms give the texel and a transparent one's the pixel beneath,
+// exactly, so every group goes through the same few instructions.
+__attribute__((target("avx2"))) void BlendTermsAvx2(std::uint32_t* destination, const std::uint16_t* products,
+                                                    const std::uint16_t* inverses, std::int32_t count)
+{
+    std::int32_t i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        const auto* lanes = destination + i;
+        const __m256i low = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes)));
+        const __m256i high = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + 4)));
+        const auto* product = reinterpret_cast<const __m256i*>(products + 4 * i);
+        const auto* inverse = reinterpret_cast<const __m256i*>(inverses + 4 * i);
+        __m256i first = _mm256_add_epi16(_mm256_mullo_epi16(low, _mm256_loadu_si256(inverse)),
+                                         _mm256_loadu_si256(product));
+        __m256i second = _mm256_add_epi16(_mm256_mullo_epi16(high, _mm256_loadu_si256(inverse + 1)),
+                                          _mm256_loadu_si256(product + 1));
+        first = _mm256_srli_epi16(_mm256_add_epi16(first, _mm256_srli_epi16(first, 8)), 8);
+        second = _mm256_srli_epi16(_mm256_add_epi16(second, _mm256_srli_epi16(second, 8)), 8);
+        // Packing interleaves the 128-bit halves; put the pixels back in order.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xD8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), packed);
+    }
+    _mm256_zeroupper();
+    BlendTermsScalar(destination + i, products + 4 * i, inverses + 4 * i, count - i);
+}
+
 #endif
 
 using BlendRowFunction = void (*)(std::uint32_t*, const std::uint32_t*, std::int32_t, const std::int32_t*,
@@ -316,6 +362,22 @@ BlendRowFunction CopyFunction(BlendKernel kernel)
 #endif
     (void)kernel;
     return CopyRowScalar;
+}
+
+using BlendTermsFunction = void (*)(std::uint32_t*, const std::uint16_t*, const std::uint16_t*, std::int32_t);
+
+// The terms kernel for the processor, or none where the row kernels are
+// faster (without AVX2).
+BlendTermsFunction TermsFunction(BlendKernel kernel)
+{
+#if MARROWVANE_X86_KERNELS
+    if (kernel == BlendKernel::Avx2)
+    {
+        return BlendTermsAvx2;
+    }
+#endif
+    (void)kernel;
+    return nullptr;
 }
 
 template <bool tinted>
@@ -376,6 +438,19 @@ struct DrawScratch
 
 thread_local DrawScratch scratch;
 
+// Whether columns[i] is columns[0] + i throughout.
+bool Consecutive(const std::int32_t* columns, std::int32_t count)
+{
+    for (std::int32_t i = 1; i < count; ++i)
+    {
+        if (columns[i] != columns[0] + i)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 template <typename T>
 T* Grow(std::vector<T>& buffer, std::size_t size)
 {
@@ -429,10 +504,32 @@ void DrawRows(const Surface& target, const Image& image, float sx, float sy, flo
         columns[i] = sourceX + (flipX ? width - 1 - u : u);
     }
 
+    std::int32_t* rows = Grow(scratch.rows, static_cast<std::size_t>(y1 - y0));
+    for (std::int32_t py = y0; py < y1; ++py)
+    {
+        const std::int32_t v = TexelAt(static_cast<double>(py) + 0.5, sy, sh, height);
+        rows[py - y0] = sourceY + (flipY ? height - 1 - v : v);
+    }
+
+    // Drawn at its own width, left to right and untinted, a row is texels
+    // side by side, blended straight from the image's blend terms.
+    static const BlendTermsFunction termsRow = TermsFunction(BestBlendKernel());
+    if (termsRow != nullptr && !tinted && image.HasBlendTerms() && Consecutive(columns, count))
+    {
+        const std::size_t first = 4 * static_cast<std::size_t>(columns[0]);
+        for (std::int32_t py = y0; py < y1; ++py)
+        {
+            const std::int32_t v = rows[py - y0];
+            termsRow(target.Row(py) + x0, image.GetBlendProducts(v) + first, image.GetBlendInverses(v) + first,
+                     count);
+        }
+        return;
+    }
+
     // Runs of a texel row map to spans of covered columns through
     // texelStart (by column of the source rectangle), worth building while
     // the source is not much wider than the span it is drawn into.
-    const bool useRuns = width <= 4 * count + 16;
+    const bool useRuns = width <= 4 * count + 16 && count > 64;
     std::int32_t* texelStart = nullptr;
     if (useRuns)
     {
@@ -451,13 +548,6 @@ void DrawRows(const Surface& target, const Image& image, float sx, float sy, flo
         {
             texelStart[texel++] = count;
         }
-    }
-
-    std::int32_t* rows = Grow(scratch.rows, static_cast<std::size_t>(y1 - y0));
-    for (std::int32_t py = y0; py < y1; ++py)
-    {
-        const std::int32_t v = TexelAt(static_cast<double>(py) + 0.5, sy, sh, height);
-        rows[py - y0] = sourceY + (flipY ? height - 1 - v : v);
     }
 
     // A source narrower than the image cuts its rows' runs to its columns.
@@ -574,6 +664,15 @@ void BlendRow(BlendKernel kernel, std::uint32_t* destination, const std::uint32_
     const BlendRowFunction function =
         tint == opaqueWhite ? KernelFunction<false>(kernel) : KernelFunction<true>(kernel);
     function(destination, row, rowLength, columns, count, tint);
+}
+
+void BlendTermsRow(BlendKernel kernel, std::uint32_t* destination, const Image& image, std::int32_t row,
+                   std::int32_t first, std::int32_t count)
+{
+    const BlendTermsFunction function = IsBlendKernelAvailable(kernel) ? TermsFunction(kernel) : nullptr;
+    const std::size_t offset = 4 * static_cast<std::size_t>(first);
+    (function != nullptr ? function : BlendTermsScalar)(destination, image.GetBlendProducts(row) + offset,
+                                                        image.GetBlendInverses(row) + offset, count);
 }
 
 void DrawImage(const Surface& target, const Image& image, float sx, float sy, float sw, float sh, bool flipX,

@@ -290,6 +290,58 @@ TEST(ImageDrawing, EveryRowKernelMatchesTintAndBlendPixel)
     }
 }
 
+TEST(ImageDrawing, BlendTermsKernelsMatchBlendPixel)
+{
+    // Every alpha over every kind of destination, at every start column and
+    // length of a row, so the eight-pixel groups and the tail are both met.
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::uint32_t> word;
+    constexpr std::int32_t width = 48;
+    std::vector<std::uint32_t> texels(static_cast<std::size_t>(width) * 6);
+    for (std::size_t i = 0; i < texels.size(); ++i)
+    {
+        texels[i] = (word(random) & 0x00FFFFFFu) | (static_cast<std::uint32_t>(i % 256) << 24);
+    }
+    const Image image(width, 6, texels);
+    ASSERT_TRUE(image.HasBlendTerms());
+    for (BlendKernel kernel : {BlendKernel::Scalar, BlendKernel::Avx2})
+    {
+        for (std::int32_t row = 0; row < 6; ++row)
+        {
+            for (std::int32_t first = 0; first < width; first += 5)
+            {
+                for (std::int32_t count = 0; first + count <= width; count += 3)
+                {
+                    std::vector<std::uint32_t> destination(static_cast<std::size_t>(count));
+                    for (std::uint32_t& pixel : destination)
+                    {
+                        pixel = word(random);
+                    }
+                    std::vector<std::uint32_t> expected = destination;
+                    for (std::int32_t i = 0; i < count; ++i)
+                    {
+                        expected[static_cast<std::size_t>(i)] =
+                            Reference::Blend(image.GetPixel(first + i, row), expected[static_cast<std::size_t>(i)]);
+                    }
+                    destination.insert(destination.end(), 8, paddingMark);
+                    expected.insert(expected.end(), 8, paddingMark);
+                    BlendTermsRow(kernel, destination.data(), image, row, first, count);
+                    ASSERT_EQ(destination, expected) << "kernel " << static_cast<int>(kernel) << ", row " << row
+                                                     << ", from " << first << ", " << count << " pixels";
+                }
+            }
+        }
+    }
+}
+
+TEST(ImageDrawing, ImagesBeyondTheBlendTermsLimitHaveNone)
+{
+    const std::int64_t limit = Image::blendTermsTexelLimit;
+    EXPECT_TRUE(Image(256, static_cast<std::int32_t>(limit / 256), std::vector<std::uint32_t>(limit)).HasBlendTerms());
+    EXPECT_FALSE(Image(257, static_cast<std::int32_t>(limit / 256), std::vector<std::uint32_t>(limit / 256 * 257))
+                     .HasBlendTerms());
+}
+
 // ---- The rule against its literal statement --------------------------------------
 
 struct RectCase
@@ -301,11 +353,11 @@ struct RectCase
 };
 
 void ExpectSameAsReference(const Image& image, const RectCase& rect, bool flipX, bool flipY,
-                           std::uint32_t seed)
+                           std::uint32_t seed, std::int32_t surfaceWidth = 23, std::int32_t surfaceHeight = 17)
 {
     std::mt19937 random(seed);
     std::uniform_int_distribution<std::uint32_t> word;
-    TestSurface target(23, 17);
+    TestSurface target(surfaceWidth, surfaceHeight);
     for (std::uint32_t& pixel : target.words)
     {
         pixel = pixel == paddingMark ? paddingMark : word(random) | 0xFF000000u;
@@ -338,6 +390,33 @@ TEST(ImageDrawing, RandomRectanglesMatchTheLiteralRule)
         }
         ExpectSameAsReference(image, rect, round % 2 == 1, round % 5 == 1, static_cast<std::uint32_t>(round));
     }
+}
+
+TEST(ImageDrawing, ImagesAtTheirOwnSizeMatchTheLiteralRule)
+{
+    // The common sprite: drawn at its own size, at fractional positions, half
+    // pixels and whole ones, partly off the surface, narrow and wider than a
+    // row's runs are used for, flipped and not; and one image too large for
+    // blend terms.
+    std::mt19937 random(77);
+    std::uniform_real_distribution<float> offset(-20.0f, 90.0f);
+    std::uniform_int_distribution<int> side(1, 90);
+    for (int round = 0; round < 400; ++round)
+    {
+        const Image image = MakeTestImage(side(random), side(random) % 20 + 1, random);
+        RectCase rect{offset(random), offset(random) / 4.0f, static_cast<float>(image.GetWidth()),
+                      static_cast<float>(image.GetHeight())};
+        if (round % 4 == 0)
+        {
+            rect.x = std::round(rect.x * 2) / 2;
+            rect.y = std::round(rect.y);
+        }
+        ExpectSameAsReference(image, rect, round % 3 == 1, round % 5 == 1, static_cast<std::uint32_t>(round), 100,
+                              24);
+    }
+    const Image large = MakeTestImage(330, 200, random);
+    ASSERT_FALSE(large.HasBlendTerms());
+    ExpectSameAsReference(large, {-100.25f, -150.5f, 330.0f, 200.0f}, false, false, 5, 100, 24);
 }
 
 TEST(ImageDrawing, LargeImagesDrawnSmallMatchTheLiteralRule)

@@ -395,6 +395,60 @@ BlendRowFunction KernelFunction(BlendKernel kernel)
 
 // ---- Geometry ---------------------------------------------------------------
 
+// out[i] = TexelAt(first + i, start, size, texels) for i in [0, count): the
+// texel of each covered pixel along one axis, first being a pixel centre.
+void TexelsAlongScalar(double first, double start, double size, std::int32_t texels, std::int32_t count,
+                       std::int32_t* out)
+{
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        out[i] = TexelAt(first + static_cast<double>(i), start, size, texels);
+    }
+}
+
+#if MARROWVANE_X86_KERNELS
+
+// Four at a time, in the same double operations. Clamping t into
+// [0, texels - 1] before the conversion is TexelAt's rule: max takes its
+// second operand, 0, for a NaN t, and truncation is the floor from 0 up.
+__attribute__((target("avx2"))) void TexelsAlongAvx2(double first, double start, double size,
+                                                     std::int32_t texels, std::int32_t count, std::int32_t* out)
+{
+    const __m256d starts = _mm256_set1_pd(start);
+    const __m256d sizes = _mm256_set1_pd(size);
+    const __m256d counts = _mm256_set1_pd(static_cast<double>(texels));
+    const __m256d last = _mm256_set1_pd(static_cast<double>(texels - 1));
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d step = _mm256_set1_pd(4.0);
+    __m256d points = _mm256_add_pd(_mm256_set1_pd(first), _mm256_setr_pd(0.0, 1.0, 2.0, 3.0));
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m256d t = _mm256_mul_pd(_mm256_div_pd(_mm256_sub_pd(points, starts), sizes), counts);
+        const __m256d clamped = _mm256_min_pd(_mm256_max_pd(t, zero), last);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_cvttpd_epi32(clamped));
+        points = _mm256_add_pd(points, step);
+    }
+    _mm256_zeroupper();
+    TexelsAlongScalar(first + static_cast<double>(i), start, size, texels, count - i, out + i);
+}
+
+#endif
+
+void TexelsAlong(double first, double start, double size, std::int32_t texels, std::int32_t count,
+                 std::int32_t* out)
+{
+#if MARROWVANE_X86_KERNELS
+    static const bool wide = BestBlendKernel() == BlendKernel::Avx2;
+    if (wide)
+    {
+        TexelsAlongAvx2(first, start, size, texels, count, out);
+        return;
+    }
+#endif
+    TexelsAlongScalar(first, start, size, texels, count, out);
+}
+
 // The pixels [first, end) of [low, limit) whose centres lie in [start, start +
 // size), in double arithmetic. Centre p + 0.5 >= start holds exactly for
 // p >= ceil(start - 0.5), and p + 0.5 < e for p < ceil(e - 0.5); both
@@ -498,17 +552,17 @@ void DrawRows(const Surface& target, const Image& image, float sx, float sy, flo
     const std::int32_t height = wholeImage ? image.GetHeight() : source.height;
     const std::int32_t count = x1 - x0;
     std::int32_t* columns = Grow(scratch.columns, static_cast<std::size_t>(count));
+    TexelsAlong(static_cast<double>(x0) + 0.5, sx, sw, width, count, columns);
     for (std::int32_t i = 0; i < count; ++i)
     {
-        const std::int32_t u = TexelAt(static_cast<double>(x0 + i) + 0.5, sx, sw, width);
-        columns[i] = sourceX + (flipX ? width - 1 - u : u);
+        columns[i] = sourceX + (flipX ? width - 1 - columns[i] : columns[i]);
     }
 
     std::int32_t* rows = Grow(scratch.rows, static_cast<std::size_t>(y1 - y0));
-    for (std::int32_t py = y0; py < y1; ++py)
+    TexelsAlong(static_cast<double>(y0) + 0.5, sy, sh, height, y1 - y0, rows);
+    for (std::int32_t i = 0; i < y1 - y0; ++i)
     {
-        const std::int32_t v = TexelAt(static_cast<double>(py) + 0.5, sy, sh, height);
-        rows[py - y0] = sourceY + (flipY ? height - 1 - v : v);
+        rows[i] = sourceY + (flipY ? height - 1 - rows[i] : rows[i]);
     }
 
     // Drawn at its own width, left to right and untinted, a row is texels

@@ -141,6 +141,10 @@ std::optional<Rotation> RotationFromDegrees(float degrees)
     {
         return std::nullopt;
     }
+    if (degrees == 0.0f)
+    {
+        return Rotation{1.0, static_cast<double>(degrees)}; // cos and sin of +0 or -0
+    }
     double angle = std::fmod(static_cast<double>(degrees), 360.0);
     if (angle < 0.0)
     {

@@ -5,13 +5,16 @@ using System.Text;
 
 namespace Marrowvane;
 
-// Collects the lines of one answer in a single UTF-8 buffer and writes them to
-// the engine in one go. Fields are separated by Protocol.Separator, lines end in LF. Numbers use
+// Collects the lines of one answer in a UTF-8 buffer and writes them to the
+// engine in chunks of whole lines as they fill (so the engine reads the first
+// lines while later ones are still being made), the rest at Flush. Fields are separated by Protocol.Separator, lines end in LF. Numbers use
 // the invariant culture: floats in their shortest round-trip form, ints in
 // decimal. No string is made per line.
 internal sealed class LineWriter
 {
     private const int InitialCapacity = 64 * 1024;
+    // A pipe's usual capacity: a chunk this size goes to the engine at once.
+    private const int ChunkSize = 64 * 1024;
     private const int NumberRoom = FloatFormatter.MaxLength; // more than any float or int takes
 
     private readonly Stream output;
@@ -29,7 +32,8 @@ internal sealed class LineWriter
     // What is buffered and not yet written; tests read it.
     public ReadOnlySpan<byte> Pending => buffer.AsSpan(0, length);
 
-    // Where the next byte goes; Since(mark) is what was written after it.
+    // Where the next byte goes; Since(mark) is what was written after it, until
+    // the line ends (a full chunk may go out with its last line).
     public int Mark => length;
 
     public ReadOnlySpan<byte> Since(int mark) => buffer.AsSpan(mark, length - mark);
@@ -140,9 +144,14 @@ internal sealed class LineWriter
     {
         Reserve(1);
         buffer[length++] = (byte)'\n';
+        if (length >= ChunkSize)
+        {
+            output.Write(buffer, 0, length);
+            length = 0;
+        }
     }
 
-    // One write and one flush of everything buffered.
+    // One write and one flush of everything still buffered.
     public void Flush()
     {
         if (length > 0)

@@ -1,4 +1,5 @@
 using System;
+using System.Collections.Generic;
 using System.Globalization;
 using System.IO;
 using System.Text;
@@ -115,6 +116,27 @@ public class LineFormatTests
     }
 
     [Fact]
+    public void LargeAnswersGoOutInChunksOfWholeLinesWhileTheyAreMade()
+    {
+        var stream = new ChunkStream();
+        var writer = new LineWriter(stream);
+        var expected = new StringBuilder();
+        for (int i = 0; i < 20000; i++)
+        {
+            writer.Begin("RECT"u8);
+            writer.Field(i * 0.5f);
+            writer.Field(i);
+            writer.EndLine();
+            expected.Append(CultureInfo.InvariantCulture, $"RECT|{i * 0.5f}|{i}\n");
+        }
+        Assert.True(stream.Chunks.Count >= 3, $"{stream.Chunks.Count} writes before the flush");
+        Assert.All(stream.Chunks, chunk => Assert.EndsWith("\n", chunk));
+        Assert.All(stream.Chunks, chunk => Assert.InRange(chunk.Length, 64 * 1024, 64 * 1024 + 64));
+        writer.Flush();
+        Assert.Equal(expected.ToString(), string.Concat(stream.Chunks));
+    }
+
+    [Fact]
     public void SpritePathWithSeparatorIsAGameError()
     {
         var (runner, take) = Harness.Runner(new PathGame("bad|name.png"));
@@ -178,6 +200,14 @@ public class LineFormatTests
     private sealed class PathGame(string path) : Game
     {
         public override void Draw(Canvas canvas) => canvas.DrawSprite(path, 0, 0, 1, 1);
+    }
+
+    private sealed class ChunkStream : MemoryStream
+    {
+        public List<string> Chunks { get; } = new();
+
+        public override void Write(byte[] buffer, int offset, int count) =>
+            Chunks.Add(Encoding.UTF8.GetString(buffer, offset, count));
     }
 
     private sealed class CountingStream : MemoryStream

@@ -12,7 +12,8 @@ namespace Marrowvane.ScriptHost;
 // STARTED after START, and for each FRAME the frame's lines followed by END_FRAME.
 // With "reload" agreed, RELOAD (before a FRAME) loads the game's new code and carries
 // its state over (GameReloader), answered by RELOADED or RELOAD_FAILED|reason.
-// Each answer is buffered and written with one flush. SHUTDOWN or the end of the
+// Each answer goes out in chunks of whole lines as it is made and is flushed at
+// its end (LineWriter). SHUTDOWN or the end of the
 // input ends the session with exit code 0; a game that cannot be loaded gives one
 // ERROR line and exit code 1 without READY. Each problem in the project's
 // project.json is one warning (LOG|Warn), written before anything else.

@@ -76,7 +76,7 @@ public sealed class Canvas
     public void DrawRect(Rect rect, Color color, int layer = 0)
     {
         LineWriter output = world.Output();
-        if (world.Extended)
+        if (world.Extended && (layer != 0 || InScreenSpace || color.A != 255))
         {
             output.Begin(Protocol.Fill);
             output.Field(layer);
@@ -86,8 +86,10 @@ public sealed class Canvas
             output.Field((int)color.A);
             output.EndLine();
         }
-        else if (color.A >= LeastVisibleAlpha)
+        else if (world.Extended || color.A >= LeastVisibleAlpha)
         {
+            // With "draw" agreed, a RECT is that FILL on layer 0 in world space,
+            // opaque, in its place among the draws: the shorter line.
             output.Begin(Protocol.Rect);
             WriteBox(output, InWorld(rect));
             WriteColor(output, color);
@@ -160,6 +162,21 @@ public sealed class Canvas
                 return;
             }
             int head = output.Mark;
+            if (key.IsPlainSprite)
+            {
+                // With "draw" agreed, a SPRITE is that IMAGE in its place among the
+                // draws: the shorter line (the pivot matters only to a rotation).
+                output.Begin(Protocol.Sprite);
+                lastImageHead.Keep(output.Since(head));
+                WriteBox(output, box);
+                int spriteTail = output.Mark;
+                WriteColor(output, fallbackColor);
+                output.Field(texture);
+                lastImageTail.Keep(output.Since(spriteTail));
+                output.EndLine();
+                lastImage = key;
+                return;
+            }
             output.Begin(Protocol.Image);
             output.Field(key.Layer);
             output.Field(key.Space);
@@ -326,6 +343,14 @@ public sealed class Canvas
             SourceY == other.SourceY && SourceWidth == other.SourceWidth && SourceHeight == other.SourceHeight &&
             Flips == other.Flips && Bits(Rotation) == Bits(other.Rotation) && Bits(Pivot.X) == Bits(other.Pivot.X) &&
             Bits(Pivot.Y) == Bits(other.Pivot.Y);
+
+        // What a SPRITE line says: layer 0, world space, a white opaque tint, the
+        // whole image, no rotation, no flips. The engine takes a SPRITE's pivot as
+        // (0, 0); without a rotation a pivot only stops the draw when it is NaN.
+        public bool IsPlainSprite =>
+            Layer == 0 && Space == WorldSpace && Tint == Color.White && SourceX == 0 && SourceY == 0 &&
+            SourceWidth == 0 && SourceHeight == 0 && Bits(Rotation) == 0 && Flips == 0 &&
+            !float.IsNaN(Pivot.X) && !float.IsNaN(Pivot.Y) && Texture.Length > 0;
 
         private static int Bits(float value) => BitConverter.SingleToInt32Bits(value);
     }

@@ -134,9 +134,13 @@ public sealed class Canvas
                            int layer = 0)
     {
         ArgumentNullException.ThrowIfNull(texture);
-        if (texture.AsSpan().IndexOfAny("|\r\n") >= 0)
+        if (!ReferenceEquals(texture, world.checkedTexture))
         {
-            throw new ArgumentException($"Texture path '{texture}' must not contain '|' or line breaks.", nameof(texture));
+            if (texture.AsSpan().IndexOfAny("|\r\n") >= 0)
+            {
+                throw new ArgumentException($"Texture path '{texture}' must not contain '|' or line breaks.", nameof(texture));
+            }
+            world.checkedTexture = texture; // the same string object is the same text
         }
         if (source is Rect given && (given.Width < 0 || given.Height < 0))
         {
@@ -145,6 +149,15 @@ public sealed class Canvas
         LineWriter output = world.Output();
         Color fallbackColor = fallback ?? Color.Magenta;
         Color tintColor = tint ?? Color.White;
+        if (world.Extended && !InScreenSpace && layer == 0 && tint == null && source == null && pivot == null &&
+            BitConverter.SingleToInt32Bits(rotation) == 0 && !flipX && !flipY && texture.Length > 0 &&
+            !float.IsNaN(box.Width) && !float.IsNaN(box.Height))
+        {
+            // The sprite of most games, drawn in its thousands: a SPRITE line
+            // (ImageFields.IsPlainSprite) without the IMAGE fields made and compared.
+            world.plainSprites.Write(output, texture, box, fallbackColor);
+            return;
+        }
         if (world.Extended)
         {
             Rect part = source ?? default;
@@ -374,6 +387,43 @@ public sealed class Canvas
         }
     }
 
+    // SPRITE lines with "draw" agreed: the fields after the position, as the
+    // last one wrote them, copied while the size, fallback and texture stay.
+    private sealed class PlainSpriteLines
+    {
+        private readonly KeptBytes tail = new();
+        private string? texture;
+        private Color fallback;
+        private int widthBits;
+        private int heightBits;
+
+        public void Write(LineWriter output, string path, Rect box, Color fallbackColor)
+        {
+            output.Begin(Protocol.Sprite);
+            output.Field(box.X);
+            output.Field(box.Y);
+            int width = BitConverter.SingleToInt32Bits(box.Width);
+            int height = BitConverter.SingleToInt32Bits(box.Height);
+            if (ReferenceEquals(path, texture) && fallbackColor == fallback && width == widthBits && height == heightBits)
+            {
+                output.Raw(tail.Bytes);
+            }
+            else
+            {
+                int start = output.Mark;
+                output.Field(box.Width);
+                output.Field(box.Height);
+                WriteColor(output, fallbackColor);
+                output.Field(path);
+                tail.Keep(output.Since(start));
+                (texture, fallback, widthBits, heightBits) = (path, fallbackColor, width, height);
+            }
+            output.EndLine();
+        }
+    }
+
+    private readonly PlainSpriteLines plainSprites = new();
+    private string? checkedTexture;
     private ImageFields lastImage;
     private readonly KeptBytes lastImageHead = new();
     private readonly KeptBytes lastImageTail = new();

@@ -62,6 +62,8 @@ public class DrawTests
     [InlineData("sprite, rotation -0", "IMAGE|0|0|1.5|-2|32|16|255|255|255|255|255|0|255|0|0|0|0|-0|16|8|0|a.png")]
     [InlineData("sprite, flipX", "IMAGE|0|0|1.5|-2|32|16|255|255|255|255|255|0|255|0|0|0|0|0|16|8|1|a.png")]
     [InlineData("sprite, flipY", "IMAGE|0|0|1.5|-2|32|16|255|255|255|255|255|0|255|0|0|0|0|0|16|8|2|a.png")]
+    [InlineData("sprite, white tint", "SPRITE|1.5|-2|32|16|255|0|255|a.png")]
+    [InlineData("sprite, NaN width", "IMAGE|0|0|1.5|-2|NaN|16|255|255|255|255|255|0|255|0|0|0|0|0|NaN|8|0|a.png")]
     [InlineData("sprite, NaN pivot", "IMAGE|0|0|1.5|-2|32|16|255|255|255|255|255|0|255|0|0|0|0|0|NaN|8|0|a.png")]
     [InlineData("rect", "RECT|1.5|-2|30|40|1|2|3")]
     [InlineData("rect, layer 1", "FILL|1|0|1.5|-2|30|40|1|2|3|255")]
@@ -90,6 +92,8 @@ public class DrawTests
             "sprite, rotation -0" => c => c.DrawSprite("a.png", box, rotation: -0f),
             "sprite, flipX" => c => c.DrawSprite("a.png", box, flipX: true),
             "sprite, flipY" => c => c.DrawSprite("a.png", box, flipY: true),
+            "sprite, white tint" => c => c.DrawSprite("a.png", box, tint: Color.White),
+            "sprite, NaN width" => c => c.DrawSprite("a.png", box with { Width = float.NaN }),
             "sprite, NaN pivot" => c => c.DrawSprite("a.png", box, pivot: new Vector2(float.NaN, 8)),
             "rect" => c => c.DrawRect(area, color),
             "rect, layer 1" => c => c.DrawRect(area, color, layer: 1),
@@ -133,6 +137,19 @@ public class DrawTests
             c => c.DrawSprite("a.png", 3, 4, 32, 48),
             c => c.DrawSprite("a.png", 3, 4, 32, 16, flipY: true),
             c => c.DrawSprite("a.png", 5, 6, 32, 16, flipY: true),
+            // SPRITE lines, with and without the IMAGE fields compared, in turns.
+            c => c.DrawSprite("a.png", 3, 4, 32, 16, tint: Color.White),
+            c => c.DrawSprite("a.png", 5, 6, 32, 16),
+            c => c.DrawSprite("a.png", 7, 8, 32, 16, pivot: new Vector2(16, 8)),
+            c => c.DrawSprite("a.png", 5, 6, 16, 32),
+            c => c.DrawSprite("a.png", 5, 6, 16, 32, fallback: Color.Blue),
+            c => c.DrawSprite(again, 5, 6, 16, 32, fallback: Color.Blue),
+            c => c.DrawSprite("a.png", 5, 6, -0f, 32, fallback: Color.Blue),
+            c => c.DrawSprite("a.png", 5, 6, 0f, 32, fallback: Color.Blue),
+            c => c.DrawSprite("a.png", 5, 6, 0f, -0f, fallback: Color.Blue),
+            c => c.DrawSprite("a.png", 5, 6, float.NaN, 32, fallback: Color.Blue),
+            c => c.DrawSprite("b.png", 5, 6, 0f, -0f, fallback: Color.Blue),
+            c => c.Screen.DrawSprite("b.png", 5, 6, 0f, -0f, fallback: Color.Blue),
         };
         string[] alone = draws.Select(draw => Lines(true, draw).Single()).ToArray();
         Assert.Equal(alone, Lines(true, c => Array.ForEach(draws, draw => draw(c))));

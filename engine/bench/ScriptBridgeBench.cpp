@@ -122,9 +122,11 @@ std::vector<std::string> MovingSpriteLines(bool image)
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < kLinesPerFrame; ++i)
     {
-        const std::string box = std::to_string(i % 1248) + "." + std::to_string(1000 + i * 7919 % 9000) + "|" +
-                                std::to_string(i % 688) + "." + std::to_string(i * 104729 % 100000) + "|32|32|";
-        lines.push_back(image ? "IMAGE|0|0|" + box + "255|255|255|255|255|0|255|0|0|0|0|0|16|16|0|assets/ball.png"
+        const std::string box = std::to_string(i % 1248) + "." + std::to_string(1000 + i * 7919 % 9000) +
+                                "|" + std::to_string(i % 688) + "." + std::to_string(i * 104729 % 100000) +
+                                "|32|32|";
+        lines.push_back(image ? "IMAGE|0|0|" + box +
+                                    "255|255|255|255|255|0|255|0|0|0|0|0|16|16|0|assets/ball.png"
                               : "SPRITE|" + box + "255|0|255|assets/ball.png");
     }
     return lines;

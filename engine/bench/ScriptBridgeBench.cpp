@@ -2,7 +2,9 @@
 //
 // HandleLine throughput: RECT and SPRITE lines (one texture path) handled
 // per second on one core, items_per_second, and the heap allocations per
-// line (allocs_per_line, 0 once the frame's vectors have grown). The
+// line (allocs_per_line, 0 once the frame's vectors have grown). With "draw"
+// agreed, the moving sprites of the end-to-end scene as the C# script host
+// wrote them, IMAGE lines, and as it writes them now, SPRITE lines. The
 // "GeneralNumbers" RECT lines write their numbers as no game usually does
 // (exponents, long decimals, hexadecimal, a '+'), so every field takes the
 // general path of the number reader instead of its short-decimal one.
@@ -48,11 +50,17 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kLinesPerFrame = 1024;
 
-void HandleLines(benchmark::State& state, const std::vector<std::string>& lines)
+void HandleLines(benchmark::State& state, const std::vector<std::string>& lines, bool drawAgreed = false)
 {
     const fs::path project = fs::temp_directory_path();
     ScriptBridge bridge;
     bridge.SetProjectDirectory(project);
+    if (drawAgreed)
+    {
+        bridge.SetSupportedExtensions({ProtocolExtension::Draw});
+        bridge.HandleLine("EXTENSIONS|draw");
+        bridge.HandleLine("READY");
+    }
     std::size_t handled = 0;
     std::uint64_t allocations = 0;
     for (auto _ : state)
@@ -106,6 +114,35 @@ std::vector<std::string> SpriteLines()
     }
     return lines;
 }
+
+// A sprite of the end-to-end scene (BenchGame.MovingSprites) at a position
+// written to the float's shortest text, as IMAGE or as SPRITE.
+std::vector<std::string> MovingSpriteLines(bool image)
+{
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < kLinesPerFrame; ++i)
+    {
+        const std::string box = std::to_string(i % 1248) + "." + std::to_string(1000 + i * 7919 % 9000) +
+                                "|" + std::to_string(i % 688) + "." + std::to_string(i * 104729 % 100000) +
+                                "|32|32|";
+        lines.push_back(image ? "IMAGE|0|0|" + box +
+                                    "255|255|255|255|255|0|255|0|0|0|0|0|16|16|0|assets/ball.png"
+                              : "SPRITE|" + box + "255|0|255|assets/ball.png");
+    }
+    return lines;
+}
+
+void BM_HandleLineDrawImage(benchmark::State& state)
+{
+    HandleLines(state, MovingSpriteLines(true), true);
+}
+BENCHMARK(BM_HandleLineDrawImage);
+
+void BM_HandleLineDrawSprite(benchmark::State& state)
+{
+    HandleLines(state, MovingSpriteLines(false), true);
+}
+BENCHMARK(BM_HandleLineDrawSprite);
 
 void BM_HandleLineRect(benchmark::State& state)
 {

@@ -76,7 +76,7 @@ public sealed class Canvas
     public void DrawRect(Rect rect, Color color, int layer = 0)
     {
         LineWriter output = world.Output();
-        if (world.Extended)
+        if (world.Extended && (layer != 0 || InScreenSpace || color.A != 255))
         {
             output.Begin(Protocol.Fill);
             output.Field(layer);
@@ -86,8 +86,10 @@ public sealed class Canvas
             output.Field((int)color.A);
             output.EndLine();
         }
-        else if (color.A >= LeastVisibleAlpha)
+        else if (world.Extended || color.A >= LeastVisibleAlpha)
         {
+            // With "draw" agreed, a RECT is that FILL on layer 0 in world space,
+            // opaque, in its place among the draws: the shorter line.
             output.Begin(Protocol.Rect);
             WriteBox(output, InWorld(rect));
             WriteColor(output, color);
@@ -132,9 +134,13 @@ public sealed class Canvas
                            int layer = 0)
     {
         ArgumentNullException.ThrowIfNull(texture);
-        if (texture.AsSpan().IndexOfAny("|\r\n") >= 0)
+        if (!ReferenceEquals(texture, world.checkedTexture))
         {
-            throw new ArgumentException($"Texture path '{texture}' must not contain '|' or line breaks.", nameof(texture));
+            if (texture.AsSpan().IndexOfAny("|\r\n") >= 0)
+            {
+                throw new ArgumentException($"Texture path '{texture}' must not contain '|' or line breaks.", nameof(texture));
+            }
+            world.checkedTexture = texture; // the same string object is the same text
         }
         if (source is Rect given && (given.Width < 0 || given.Height < 0))
         {
@@ -143,6 +149,15 @@ public sealed class Canvas
         LineWriter output = world.Output();
         Color fallbackColor = fallback ?? Color.Magenta;
         Color tintColor = tint ?? Color.White;
+        if (world.Extended && !InScreenSpace && layer == 0 && tint == null && source == null && pivot == null &&
+            BitConverter.SingleToInt32Bits(rotation) == 0 && !flipX && !flipY && texture.Length > 0 &&
+            !float.IsNaN(box.Width) && !float.IsNaN(box.Height))
+        {
+            // The sprite of most games, drawn in its thousands: a SPRITE line
+            // (ImageFields.IsPlainSprite) without the IMAGE fields made and compared.
+            world.plainSprites.Write(output, texture, box, fallbackColor);
+            return;
+        }
         if (world.Extended)
         {
             Rect part = source ?? default;
@@ -160,6 +175,21 @@ public sealed class Canvas
                 return;
             }
             int head = output.Mark;
+            if (key.IsPlainSprite)
+            {
+                // With "draw" agreed, a SPRITE is that IMAGE in its place among the
+                // draws: the shorter line (the pivot matters only to a rotation).
+                output.Begin(Protocol.Sprite);
+                lastImageHead.Keep(output.Since(head));
+                WriteBox(output, box);
+                int spriteTail = output.Mark;
+                WriteColor(output, fallbackColor);
+                output.Field(texture);
+                lastImageTail.Keep(output.Since(spriteTail));
+                output.EndLine();
+                lastImage = key;
+                return;
+            }
             output.Begin(Protocol.Image);
             output.Field(key.Layer);
             output.Field(key.Space);
@@ -327,6 +357,14 @@ public sealed class Canvas
             Flips == other.Flips && Bits(Rotation) == Bits(other.Rotation) && Bits(Pivot.X) == Bits(other.Pivot.X) &&
             Bits(Pivot.Y) == Bits(other.Pivot.Y);
 
+        // What a SPRITE line says: layer 0, world space, a white opaque tint, the
+        // whole image, no rotation, no flips. The engine takes a SPRITE's pivot as
+        // (0, 0); without a rotation a pivot only stops the draw when it is NaN.
+        public bool IsPlainSprite =>
+            Layer == 0 && Space == WorldSpace && Tint == Color.White && SourceX == 0 && SourceY == 0 &&
+            SourceWidth == 0 && SourceHeight == 0 && Bits(Rotation) == 0 && Flips == 0 &&
+            !float.IsNaN(Pivot.X) && !float.IsNaN(Pivot.Y) && Texture.Length > 0;
+
         private static int Bits(float value) => BitConverter.SingleToInt32Bits(value);
     }
 
@@ -349,6 +387,43 @@ public sealed class Canvas
         }
     }
 
+    // SPRITE lines with "draw" agreed: the fields after the position, as the
+    // last one wrote them, copied while the size, fallback and texture stay.
+    private sealed class PlainSpriteLines
+    {
+        private readonly KeptBytes tail = new();
+        private string? texture;
+        private Color fallback;
+        private int widthBits;
+        private int heightBits;
+
+        public void Write(LineWriter output, string path, Rect box, Color fallbackColor)
+        {
+            output.Begin(Protocol.Sprite);
+            output.Field(box.X);
+            output.Field(box.Y);
+            int width = BitConverter.SingleToInt32Bits(box.Width);
+            int height = BitConverter.SingleToInt32Bits(box.Height);
+            if (ReferenceEquals(path, texture) && fallbackColor == fallback && width == widthBits && height == heightBits)
+            {
+                output.Raw(tail.Bytes);
+            }
+            else
+            {
+                int start = output.Mark;
+                output.Field(box.Width);
+                output.Field(box.Height);
+                WriteColor(output, fallbackColor);
+                output.Field(path);
+                tail.Keep(output.Since(start));
+                (texture, fallback, widthBits, heightBits) = (path, fallbackColor, width, height);
+            }
+            output.EndLine();
+        }
+    }
+
+    private readonly PlainSpriteLines plainSprites = new();
+    private string? checkedTexture;
     private ImageFields lastImage;
     private readonly KeptBytes lastImageHead = new();
     private readonly KeptBytes lastImageTail = new();

@@ -38,10 +38,72 @@ public class DrawTests
         }));
 
     [Theory]
-    [InlineData(true, "IMAGE|0|0|1|2|32|16|255|255|255|255|255|0|255|0|0|0|0|0|16|8|0|a/b c.png")]
+    [InlineData(true, "SPRITE|1|2|32|16|255|0|255|a/b c.png")] // an IMAGE with nothing but the defaults, shorter
     [InlineData(false, "SPRITE|1|2|32|16|255|0|255|a/b c.png|false|false")]
     public void SpriteDefaults(bool extended, string expected) =>
         Assert.Equal(new[] { expected }, Lines(extended, c => c.DrawSprite("a/b c.png", 1, 2, 32, 16)));
+
+    // With "draw" agreed, a draw that a SPRITE or RECT line says exactly (layer 0, world
+    // space, opaque white tint or opaque colour, whole image, no turn, no flip) takes
+    // that shorter line, its box not moved by the camera; any other stays IMAGE or FILL.
+    [Theory]
+    [InlineData("sprite", "SPRITE|1.5|-2|32|16|255|0|255|a.png")]
+    [InlineData("sprite, fallback", "SPRITE|1.5|-2|32|16|1|2|3|a.png")]
+    [InlineData("sprite, pivot", "SPRITE|1.5|-2|32|16|255|0|255|a.png")]
+    [InlineData("sprite, empty source", "SPRITE|1.5|-2|32|16|255|0|255|a.png")]
+    [InlineData("sprite, rotation 0", "SPRITE|1.5|-2|32|16|255|0|255|a.png")]
+    [InlineData("sprite, layer 1", "IMAGE|1|0|1.5|-2|32|16|255|255|255|255|255|0|255|0|0|0|0|0|16|8|0|a.png")]
+    [InlineData("sprite, layer -1", "IMAGE|-1|0|1.5|-2|32|16|255|255|255|255|255|0|255|0|0|0|0|0|16|8|0|a.png")]
+    [InlineData("sprite, screen", "IMAGE|0|1|1.5|-2|32|16|255|255|255|255|255|0|255|0|0|0|0|0|16|8|0|a.png")]
+    [InlineData("sprite, tint", "IMAGE|0|0|1.5|-2|32|16|255|255|254|255|255|0|255|0|0|0|0|0|16|8|0|a.png")]
+    [InlineData("sprite, faded", "IMAGE|0|0|1.5|-2|32|16|255|255|255|254|255|0|255|0|0|0|0|0|16|8|0|a.png")]
+    [InlineData("sprite, source", "IMAGE|0|0|1.5|-2|32|16|255|255|255|255|255|0|255|0|0|1|1|0|16|8|0|a.png")]
+    [InlineData("sprite, rotation", "IMAGE|0|0|1.5|-2|32|16|255|255|255|255|255|0|255|0|0|0|0|0.5|16|8|0|a.png")]
+    [InlineData("sprite, rotation -0", "IMAGE|0|0|1.5|-2|32|16|255|255|255|255|255|0|255|0|0|0|0|-0|16|8|0|a.png")]
+    [InlineData("sprite, flipX", "IMAGE|0|0|1.5|-2|32|16|255|255|255|255|255|0|255|0|0|0|0|0|16|8|1|a.png")]
+    [InlineData("sprite, flipY", "IMAGE|0|0|1.5|-2|32|16|255|255|255|255|255|0|255|0|0|0|0|0|16|8|2|a.png")]
+    [InlineData("sprite, white tint", "SPRITE|1.5|-2|32|16|255|0|255|a.png")]
+    [InlineData("sprite, NaN width", "IMAGE|0|0|1.5|-2|NaN|16|255|255|255|255|255|0|255|0|0|0|0|0|NaN|8|0|a.png")]
+    [InlineData("sprite, NaN pivot", "IMAGE|0|0|1.5|-2|32|16|255|255|255|255|255|0|255|0|0|0|0|0|NaN|8|0|a.png")]
+    [InlineData("rect", "RECT|1.5|-2|30|40|1|2|3")]
+    [InlineData("rect, layer 1", "FILL|1|0|1.5|-2|30|40|1|2|3|255")]
+    [InlineData("rect, screen", "FILL|0|1|1.5|-2|30|40|1|2|3|255")]
+    [InlineData("rect, alpha 254", "FILL|0|0|1.5|-2|30|40|1|2|3|254")]
+    [InlineData("rect, alpha 0", "FILL|0|0|1.5|-2|30|40|1|2|3|0")]
+    public void DrawsThatVersionOneSaysTakeItsLines(string draw, string expected)
+    {
+        var box = new Rect(1.5f, -2, 32, 16);
+        var area = new Rect(1.5f, -2, 30, 40);
+        var color = new Color(1, 2, 3);
+        Action<Canvas> action = draw switch
+        {
+            "sprite" => c => c.DrawSprite("a.png", box),
+            "sprite, fallback" => c => c.DrawSprite("a.png", box, fallback: color),
+            "sprite, pivot" => c => c.DrawSprite("a.png", box, pivot: new Vector2(-3, float.PositiveInfinity)),
+            "sprite, empty source" => c => c.DrawSprite("a.png", box, source: new Rect(0.4f, 0, 0.4f, 0)),
+            "sprite, rotation 0" => c => c.DrawSprite("a.png", box, rotation: 0f),
+            "sprite, layer 1" => c => c.DrawSprite("a.png", box, layer: 1),
+            "sprite, layer -1" => c => c.DrawSprite("a.png", box, layer: -1),
+            "sprite, screen" => c => c.Screen.DrawSprite("a.png", box),
+            "sprite, tint" => c => c.DrawSprite("a.png", box, tint: new Color(255, 255, 254)),
+            "sprite, faded" => c => c.DrawSprite("a.png", box, tint: Color.White.WithAlpha(254)),
+            "sprite, source" => c => c.DrawSprite("a.png", box, source: new Rect(0, 0, 1, 1)),
+            "sprite, rotation" => c => c.DrawSprite("a.png", box, rotation: 0.5f),
+            "sprite, rotation -0" => c => c.DrawSprite("a.png", box, rotation: -0f),
+            "sprite, flipX" => c => c.DrawSprite("a.png", box, flipX: true),
+            "sprite, flipY" => c => c.DrawSprite("a.png", box, flipY: true),
+            "sprite, white tint" => c => c.DrawSprite("a.png", box, tint: Color.White),
+            "sprite, NaN width" => c => c.DrawSprite("a.png", box with { Width = float.NaN }),
+            "sprite, NaN pivot" => c => c.DrawSprite("a.png", box, pivot: new Vector2(float.NaN, 8)),
+            "rect" => c => c.DrawRect(area, color),
+            "rect, layer 1" => c => c.DrawRect(area, color, layer: 1),
+            "rect, screen" => c => c.Screen.DrawRect(area, color),
+            "rect, alpha 254" => c => c.DrawRect(area, color.WithAlpha(254)),
+            "rect, alpha 0" => c => c.DrawRect(area, color.WithAlpha(0)),
+            _ => throw new ArgumentException(draw),
+        };
+        Assert.Equal(new[] { expected }, Lines(true, action));
+    }
 
     [Theory]
     [InlineData(true, "IMAGE|3|1|5|6|48|48|200|100|50|140|1|2|3|16|0|16|15|-45.5|0|48|3|sheet.png")]
@@ -75,6 +137,19 @@ public class DrawTests
             c => c.DrawSprite("a.png", 3, 4, 32, 48),
             c => c.DrawSprite("a.png", 3, 4, 32, 16, flipY: true),
             c => c.DrawSprite("a.png", 5, 6, 32, 16, flipY: true),
+            // SPRITE lines, with and without the IMAGE fields compared, in turns.
+            c => c.DrawSprite("a.png", 3, 4, 32, 16, tint: Color.White),
+            c => c.DrawSprite("a.png", 5, 6, 32, 16),
+            c => c.DrawSprite("a.png", 7, 8, 32, 16, pivot: new Vector2(16, 8)),
+            c => c.DrawSprite("a.png", 5, 6, 16, 32),
+            c => c.DrawSprite("a.png", 5, 6, 16, 32, fallback: Color.Blue),
+            c => c.DrawSprite(again, 5, 6, 16, 32, fallback: Color.Blue),
+            c => c.DrawSprite("a.png", 5, 6, -0f, 32, fallback: Color.Blue),
+            c => c.DrawSprite("a.png", 5, 6, 0f, 32, fallback: Color.Blue),
+            c => c.DrawSprite("a.png", 5, 6, 0f, -0f, fallback: Color.Blue),
+            c => c.DrawSprite("a.png", 5, 6, float.NaN, 32, fallback: Color.Blue),
+            c => c.DrawSprite("b.png", 5, 6, 0f, -0f, fallback: Color.Blue),
+            c => c.Screen.DrawSprite("b.png", 5, 6, 0f, -0f, fallback: Color.Blue),
         };
         string[] alone = draws.Select(draw => Lines(true, draw).Single()).ToArray();
         Assert.Equal(alone, Lines(true, c => Array.ForEach(draws, draw => draw(c))));
@@ -97,12 +172,14 @@ public class DrawTests
     // With the extension the engine orders by layer, then by line: the host keeps call order.
     [Fact]
     public void DrawsKeepCallOrderAcrossKinds() =>
-        Assert.Equal(new[] { "IMAGE", "FILL", "IMAGE", "FILL" }, Lines(true, c =>
+        Assert.Equal(new[] { "IMAGE", "RECT", "SPRITE", "FILL", "FILL", "IMAGE" }, Lines(true, c =>
         {
             c.DrawSprite("a.png", 0, 0, 1, 1, layer: 5);
             c.DrawRect(0, 0, 1, 1, Color.Red);
             c.DrawSprite("b.png", 0, 0, 1, 1);
             c.Screen.DrawRect(0, 0, 1, 1, Color.Red, layer: 9);
+            c.DrawRect(0, 0, 1, 1, Color.Red.WithAlpha(9));
+            c.DrawSprite("b.png", 0, 0, 1, 1, flipX: true);
         }).Select(l => l.Split('|')[0]));
 
     [Theory]

@@ -151,13 +151,21 @@ public sealed class EndToEndTests : IDisposable
         }
         Assert.All(new[] { first, last }, f =>
         {
-            Assert.DoesNotContain(f, l => l.StartsWith("RECT|") || l.StartsWith("SPRITE|") || l.StartsWith("ERROR|"));
+            Assert.DoesNotContain(f, l => l.StartsWith("ERROR|"));
+            // Opaque walls on layer 0 and the unflipped player as the shorter lines
+            // of version 1, which "draw" places in order; a SPRITE without flips.
+            Assert.Contains(f, l => l.StartsWith("RECT|"));
+            Assert.DoesNotContain(f, l => l.StartsWith("SPRITE|") && l.Split('|').Length != 9);
             Assert.Contains(f, l => l.StartsWith("FILL|10|1|16|16|"));
             Assert.Contains(f, l => l.StartsWith("TEXT_DRAW|10|1|") && l.EndsWith("||0 / 17"));
             Assert.Contains(f, l => l.StartsWith("TEXT_DRAW|10|1|") && l.EndsWith("||Marrowvane BasicGame"));
             Assert.Contains(f, l => l.StartsWith("IMAGE|0|0|") && l.EndsWith("|assets/coin_spin.png") && l.Contains("|16|16|0|"));
         });
-        float X(List<string> f) => float.Parse(f.Single(l => l.EndsWith("|assets/player.png")).Split('|')[3], CultureInfo.InvariantCulture);
+        float X(List<string> f)
+        {
+            string[] player = f.Single(l => l.EndsWith("|assets/player.png")).Split('|');
+            return float.Parse(player[player[0] == "SPRITE" ? 1 : 3], CultureInfo.InvariantCulture);
+        }
         Assert.True(X(last) > X(first) + 50, "the stick walks the player right");
 
         var quitting = Frame("", "KEY_DOWN|27", "KEY_UP|27");

@@ -136,15 +136,30 @@ public class LineFormatTests
         Assert.Equal(expected.ToString(), string.Concat(stream.Chunks));
     }
 
-    [Fact]
-    public void SpritePathWithSeparatorIsAGameError()
+    [Theory]
+    [InlineData(false)]
+    [InlineData(true)]
+    public void SpritePathWithSeparatorIsAGameError(bool extended)
     {
-        var (runner, take) = Harness.Runner(new PathGame("bad|name.png"));
+        var (runner, take) = Harness.Runner(new PathGame("bad|name.png"),
+                                            agreed: extended ? ProtocolExtensions.Draw : ProtocolExtensions.None);
         runner.Frame("FRAME|0.016||0,0|"u8);
         var lines = take();
         Assert.StartsWith("ERROR|PathGame.Draw: System.ArgumentException: Texture path 'bad|name.png' must not contain", lines[0]);
-        Assert.DoesNotContain(lines, l => l.StartsWith("SPRITE|"));
+        Assert.DoesNotContain(lines, l => l.StartsWith("SPRITE|") || l.StartsWith("IMAGE|"));
         Assert.Equal("CAMERA|0|0|1|1280|720", lines[^1]);
+    }
+
+    // A path is checked once while the same string comes again, and every new one.
+    [Fact]
+    public void EveryNewPathIsChecked()
+    {
+        var (runner, take) = Harness.Runner(new PathsGame("a.png", "a.png", "bad|name.png", "a.png"),
+                                            agreed: ProtocolExtensions.Draw);
+        runner.Frame("FRAME|0.016||0,0|"u8);
+        var lines = take();
+        Assert.Equal(new[] { "SPRITE|0|0|1|1|255|0|255|a.png", "SPRITE|0|0|1|1|255|0|255|a.png" }, lines[..2]);
+        Assert.StartsWith("ERROR|PathsGame.Draw: System.ArgumentException: Texture path 'bad|name.png' must not contain", lines[2]);
     }
 
     [Theory]
@@ -208,6 +223,17 @@ public class LineFormatTests
 
         public override void Write(byte[] buffer, int offset, int count) =>
             Chunks.Add(Encoding.UTF8.GetString(buffer, offset, count));
+    }
+
+    private sealed class PathsGame(params string[] paths) : Game
+    {
+        public override void Draw(Canvas canvas)
+        {
+            foreach (string path in paths)
+            {
+                canvas.DrawSprite(path, 0, 0, 1, 1);
+            }
+        }
     }
 
     private sealed class CountingStream : MemoryStream

@@ -12,8 +12,9 @@ namespace Marrowvane.WriterBench;
 // Prints per frame the median and 99th percentile in ms of wall-clock time, the mean
 // processor time (steadier on a busy machine), the bytes, and
 // over the timed frames the garbage collections of each generation and the bytes
-// allocated. Both protocols: version 1 (SPRITE lines) and the agreed "draw"
-// extension (IMAGE lines, what today's engine reads).
+// allocated. Both protocols: version 1 (SPRITE lines with their flips) and the
+// agreed "draw" extension (what today's engine reads), where these plain sprites
+// take the shorter SPRITE line, without flips, instead of IMAGE.
 //   dotnet Marrowvane.WriterBench.dll [sprites=20000] [frames=1000]
 internal static class Program
 {
@@ -24,7 +25,7 @@ internal static class Program
         Environment.SetEnvironmentVariable("MARROWVANE_BENCH_SPRITES", sprites.ToString());
         Console.WriteLine($"Script host answer of {sprites} moving sprites, {frames} frames after 200 warm-up frames");
         Run("version 1, SPRITE lines", ProtocolExtensions.None, frames);
-        Run("draw agreed, IMAGE lines", ProtocolExtensions.Draw, frames);
+        Run("draw agreed, SPRITE lines", ProtocolExtensions.Draw, frames);
         return 0;
     }
 

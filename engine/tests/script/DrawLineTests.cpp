@@ -1,10 +1,18 @@
 // The "draw" extension's lines: FILL and IMAGE read into draw commands, and
 // RECT and SPRITE taking their place among them once "draw" is agreed.
+#include "platform/Window.h"
+#include "render/Renderer.h"
 #include "script/ScriptBridge.h"
 #include "script/ScriptProtocol.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace Marrowvane
 {
@@ -119,6 +127,102 @@ TEST(DrawLineTest, AnAnnouncementAfterReadyChangesNothing)
     EXPECT_TRUE(bridge.GetAgreedExtensions().Empty());
     bridge.HandleLine("RECT|0|0|1|1|1|1|1");
     EXPECT_EQ(bridge.GetSnapshot().rects.size(), 1u);
+}
+
+// The pixels of one frame of lines with "draw" agreed, drawn as the engine
+// draws a frame, in the bench scene's folder (its ball has soft alpha edges).
+std::vector<std::uint32_t> DrawnFrame(Renderer& renderer, const std::vector<std::string>& lines)
+{
+    ScriptBridge bridge;
+    bridge.SetSupportedExtensions(kDraw);
+    bridge.SetProjectDirectory(std::filesystem::path(MARROWVANE_SOURCE_DIR) / "engine/csharp/BenchGame");
+    bridge.HandleLine("EXTENSIONS|draw");
+    bridge.HandleLine("READY");
+    for (const std::string& line : lines)
+    {
+        bridge.HandleLine(line);
+    }
+    const FrameSnapshot& snapshot = bridge.GetSnapshot();
+    EXPECT_TRUE(snapshot.rects.empty() && snapshot.sprites.empty());
+    renderer.BeginFrame(Color3{10, 20, 30});
+    renderer.SetCamera(snapshot.camera);
+    renderer.DrawCommands(snapshot.draws);
+    const Surface& surface = renderer.GetBackBuffer();
+    std::vector<std::uint32_t> pixels;
+    for (std::int32_t y = 0; y < surface.height; ++y)
+    {
+        pixels.insert(pixels.end(), surface.Row(y), surface.Row(y) + surface.width);
+    }
+    return pixels;
+}
+
+// What the C# script host relies on to write the shorter lines: with "draw"
+// agreed, a SPRITE draws the pixels of its IMAGE (layer 0, world space, white
+// opaque tint, whole image, no turn, no flip; the pivot the host writes, half
+// the box) and a RECT those of its opaque FILL on layer 0, in the same place
+// among the other draws, through a camera that moves and zooms.
+TEST(DrawLineTest, SpriteAndRectLinesDrawThePixelsOfTheirImageAndFillLines)
+{
+    struct Box
+    {
+        std::string x, y, w, h;
+    };
+    const std::vector<Box> boxes = {
+        {"0", "0", "32", "32"},           {"3.25", "-1.5", "32", "32"},   {"20.7", "11.3", "17.5", "9.25"},
+        {"-6.125", "25.875", "48", "24"}, {"41.0625", "30.5", "8", "40"}, {"12.4", "6.6", "0.5", "33"},
+    };
+    const std::vector<std::string> cameras = {"CAMERA|0|0|1|64|48", "CAMERA|-3.25|2.5|1.75|64|48",
+                                              "CAMERA|10.6|-4.3|0.6|64|48"};
+    Window::RequestHeadless();
+    Window window;
+    ASSERT_TRUE(window.Create(64, 48, "Draw line tests"));
+    for (const bool pixelPerfect : {true, false})
+    {
+        for (const std::string& camera : cameras)
+        {
+            SCOPED_TRACE(camera + (pixelPerfect ? " pixel-perfect" : ""));
+            std::vector<std::string> shortLines = {camera};
+            std::vector<std::string> longLines = {camera};
+            for (std::size_t i = 0; i < boxes.size(); ++i)
+            {
+                const Box& b = boxes[i];
+                const std::string box = b.x + "|" + b.y + "|" + b.w + "|" + b.h;
+                const std::string pivot =
+                    std::to_string(std::stof(b.w) / 2) + "|" + std::to_string(std::stof(b.h) / 2);
+                // A texture that loads, and every third one that does not (its fallback box).
+                const std::string texture = i % 3 == 2 ? "assets/none.png" : "assets/ball.png";
+                const std::string fallback = std::to_string(40 * i) + "|200|" + std::to_string(255 - 30 * i);
+                shortLines.push_back("SPRITE|" + box + "|" + fallback + "|" + texture);
+                longLines.push_back("IMAGE|0|0|" + box + "|255|255|255|255|" + fallback + "|0|0|0|0|0|" +
+                                    pivot + "|0|" + texture);
+                const std::string color = std::to_string(250 - 40 * i) + "|" + std::to_string(30 * i) + "|90";
+                shortLines.push_back("RECT|" + b.y + "|" + b.x + "|" + b.h + "|" + b.w + "|" + color);
+                longLines.push_back("FILL|0|0|" + b.y + "|" + b.x + "|" + b.h + "|" + b.w + "|" + color +
+                                    "|255");
+                // Lines both frames share, which the shorter ones must keep their order among.
+                const std::string shared =
+                    i % 2 == 0
+                        ? "FILL|0|0|" + box + "|0|0|255|100"
+                        : "IMAGE|0|1|" + box + "|255|255|255|160|0|0|0|0|0|0|0|0|0|0|1|assets/ball.png";
+                shortLines.push_back(shared);
+                longLines.push_back(shared);
+            }
+            Renderer renderer;
+            renderer.Initialize(window);
+            renderer.SetPixelPerfect(pixelPerfect);
+            renderer.SetDrawThreads(1);
+            testing::internal::CaptureStdout(); // the missing texture's warnings
+            const std::vector<std::uint32_t> expected = DrawnFrame(renderer, longLines);
+            const std::vector<std::uint32_t> actual = DrawnFrame(renderer, shortLines);
+            testing::internal::GetCapturedStdout();
+            ASSERT_EQ(actual.size(), 64u * 48u);
+            EXPECT_TRUE(actual == expected);
+            // The frame shows what was drawn: the ball's soft edge, fallbacks and fills.
+            std::vector<std::uint32_t> colors(actual);
+            std::sort(colors.begin(), colors.end());
+            EXPECT_GT(std::unique(colors.begin(), colors.end()) - colors.begin(), 20);
+        }
+    }
 }
 
 } // namespace

@@ -92,18 +92,22 @@ void CopyRowScalar(std::uint32_t* destination, const std::uint32_t* row, std::in
     }
 }
 
-// Blends count consecutive texels over destination from their blend terms
-// (Image::GetBlendProducts, GetBlendInverses): the same pixels as Blend.
+// Blends count texels side by side over destination from their blend terms
+// (Image::GetBlendProducts, GetBlendInverses), the same pixels as Blend: the
+// terms given are those of pixel 0's texel, and pixel i takes the texel i
+// places on, or i places back when mirrored.
+template <bool mirrored>
 void BlendTermsScalar(std::uint32_t* destination, const std::uint16_t* products, const std::uint16_t* inverses,
                       std::int32_t count)
 {
     for (std::int32_t i = 0; i < count; ++i)
     {
+        const std::ptrdiff_t at = 4 * (mirrored ? -std::ptrdiff_t{i} : std::ptrdiff_t{i});
         const std::uint32_t pixel = destination[i];
         std::uint32_t out = 0;
         for (std::int32_t lane = 0; lane < 4; ++lane)
         {
-            const std::uint32_t x = ((pixel >> (8 * lane)) & 0xFF) * inverses[4 * i + lane] + products[4 * i + lane];
+            const std::uint32_t x = ((pixel >> (8 * lane)) & 0xFF) * inverses[at + lane] + products[at + lane];
             out |= ((x + (x >> 8)) >> 8) << (8 * lane);
         }
         destination[i] = out;
@@ -321,7 +325,9 @@ __attribute__((target("avx2"))) void BlendRowAvx2(std::uint32_t* destination, co
 
 // Eight pixels at a time from the blend terms, without a branch: an opaque
 // texel's terms give the texel and a transparent one's the pixel beneath,
-// exactly, so every group goes through the same few instructions.
+// exactly, so every group goes through the same few instructions. Mirrored,
+// the eight texels end at pixel i's and are taken in reverse.
+template <bool mirrored>
 __attribute__((target("avx2"))) void BlendTermsAvx2(std::uint32_t* destination, const std::uint16_t* products,
                                                     const std::uint16_t* inverses, std::int32_t count)
 {
@@ -331,12 +337,25 @@ __attribute__((target("avx2"))) void BlendTermsAvx2(std::uint32_t* destination, 
         const auto* lanes = destination + i;
         const __m256i low = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes)));
         const __m256i high = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + 4)));
-        const auto* product = reinterpret_cast<const __m256i*>(products + 4 * i);
-        const auto* inverse = reinterpret_cast<const __m256i*>(inverses + 4 * i);
-        __m256i first = _mm256_add_epi16(_mm256_mullo_epi16(low, _mm256_loadu_si256(inverse)),
-                                         _mm256_loadu_si256(product));
-        __m256i second = _mm256_add_epi16(_mm256_mullo_epi16(high, _mm256_loadu_si256(inverse + 1)),
-                                          _mm256_loadu_si256(product + 1));
+        const std::ptrdiff_t at = mirrored ? -4 * (std::ptrdiff_t{i} + 7) : 4 * std::ptrdiff_t{i};
+        const auto* product = reinterpret_cast<const __m256i*>(products + at);
+        const auto* inverse = reinterpret_cast<const __m256i*>(inverses + at);
+        __m256i products0 = _mm256_loadu_si256(product);
+        __m256i products1 = _mm256_loadu_si256(product + 1);
+        __m256i inverses0 = _mm256_loadu_si256(inverse);
+        __m256i inverses1 = _mm256_loadu_si256(inverse + 1);
+        if constexpr (mirrored)
+        {
+            // Four texels of 64 bits a register: reverse them and swap the two.
+            const __m256i reversed = _mm256_permute4x64_epi64(products1, 0x1B);
+            products1 = _mm256_permute4x64_epi64(products0, 0x1B);
+            products0 = reversed;
+            const __m256i reversedInverses = _mm256_permute4x64_epi64(inverses1, 0x1B);
+            inverses1 = _mm256_permute4x64_epi64(inverses0, 0x1B);
+            inverses0 = reversedInverses;
+        }
+        __m256i first = _mm256_add_epi16(_mm256_mullo_epi16(low, inverses0), products0);
+        __m256i second = _mm256_add_epi16(_mm256_mullo_epi16(high, inverses1), products1);
         first = _mm256_srli_epi16(_mm256_add_epi16(first, _mm256_srli_epi16(first, 8)), 8);
         second = _mm256_srli_epi16(_mm256_add_epi16(second, _mm256_srli_epi16(second, 8)), 8);
         // Packing interleaves the 128-bit halves; put the pixels back in order.
@@ -344,7 +363,8 @@ __attribute__((target("avx2"))) void BlendTermsAvx2(std::uint32_t* destination, 
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), packed);
     }
     _mm256_zeroupper();
-    BlendTermsScalar(destination + i, products + 4 * i, inverses + 4 * i, count - i);
+    const std::ptrdiff_t rest = 4 * (mirrored ? -std::ptrdiff_t{i} : std::ptrdiff_t{i});
+    BlendTermsScalar<mirrored>(destination + i, products + rest, inverses + rest, count - i);
 }
 
 #endif
@@ -368,12 +388,13 @@ using BlendTermsFunction = void (*)(std::uint32_t*, const std::uint16_t*, const 
 
 // The terms kernel for the processor, or none where the row kernels are
 // faster (without AVX2).
+template <bool mirrored>
 BlendTermsFunction TermsFunction(BlendKernel kernel)
 {
 #if MARROWVANE_X86_KERNELS
     if (kernel == BlendKernel::Avx2)
     {
-        return BlendTermsAvx2;
+        return BlendTermsAvx2<mirrored>;
     }
 #endif
     (void)kernel;
@@ -492,17 +513,19 @@ struct DrawScratch
 
 thread_local DrawScratch scratch;
 
-// Whether columns[i] is columns[0] + i throughout.
-bool Consecutive(const std::int32_t* columns, std::int32_t count)
+// 1 where columns[i] is columns[0] + i throughout, -1 where it is
+// columns[0] - i (an image mirrored left to right), 0 otherwise.
+std::int32_t ColumnStep(const std::int32_t* columns, std::int32_t count)
 {
+    const std::int32_t step = count > 1 && columns[1] < columns[0] ? -1 : 1;
     for (std::int32_t i = 1; i < count; ++i)
     {
-        if (columns[i] != columns[0] + i)
+        if (columns[i] != columns[0] + step * i)
         {
-            return false;
+            return 0;
         }
     }
-    return true;
+    return step;
 }
 
 template <typename T>
@@ -565,17 +588,19 @@ void DrawRows(const Surface& target, const Image& image, float sx, float sy, flo
         rows[i] = sourceY + (flipY ? height - 1 - rows[i] : rows[i]);
     }
 
-    // Drawn at its own width, left to right and untinted, a row is texels
-    // side by side, blended straight from the image's blend terms.
-    static const BlendTermsFunction termsRow = TermsFunction(BestBlendKernel());
-    if (termsRow != nullptr && !tinted && image.HasBlendTerms() && Consecutive(columns, count))
+    // Drawn at its own width and untinted, a row is texels side by side
+    // (mirrored or not), blended straight from the image's blend terms.
+    static const BlendTermsFunction termsRow = TermsFunction<false>(BestBlendKernel());
+    static const BlendTermsFunction mirroredTermsRow = TermsFunction<true>(BestBlendKernel());
+    const std::int32_t step = termsRow != nullptr && !tinted && image.HasBlendTerms() ? ColumnStep(columns, count) : 0;
+    if (step != 0)
     {
+        const BlendTermsFunction terms = step > 0 ? termsRow : mirroredTermsRow;
         const std::size_t first = 4 * static_cast<std::size_t>(columns[0]);
         for (std::int32_t py = y0; py < y1; ++py)
         {
             const std::int32_t v = rows[py - y0];
-            termsRow(target.Row(py) + x0, image.GetBlendProducts(v) + first, image.GetBlendInverses(v) + first,
-                     count);
+            terms(target.Row(py) + x0, image.GetBlendProducts(v) + first, image.GetBlendInverses(v) + first, count);
         }
         return;
     }
@@ -721,12 +746,19 @@ void BlendRow(BlendKernel kernel, std::uint32_t* destination, const std::uint32_
 }
 
 void BlendTermsRow(BlendKernel kernel, std::uint32_t* destination, const Image& image, std::int32_t row,
-                   std::int32_t first, std::int32_t count)
+                   std::int32_t first, std::int32_t count, bool mirrored)
 {
-    const BlendTermsFunction function = IsBlendKernelAvailable(kernel) ? TermsFunction(kernel) : nullptr;
+    BlendTermsFunction function = nullptr;
+    if (IsBlendKernelAvailable(kernel))
+    {
+        function = mirrored ? TermsFunction<true>(kernel) : TermsFunction<false>(kernel);
+    }
+    if (function == nullptr)
+    {
+        function = mirrored ? BlendTermsScalar<true> : BlendTermsScalar<false>;
+    }
     const std::size_t offset = 4 * static_cast<std::size_t>(first);
-    (function != nullptr ? function : BlendTermsScalar)(destination, image.GetBlendProducts(row) + offset,
-                                                        image.GetBlendInverses(row) + offset, count);
+    function(destination, image.GetBlendProducts(row) + offset, image.GetBlendInverses(row) + offset, count);
 }
 
 void DrawImage(const Surface& target, const Image& image, float sx, float sy, float sw, float sh, bool flipX,

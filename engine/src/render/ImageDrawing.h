@@ -99,12 +99,13 @@ void BlendRow(BlendKernel kernel, std::uint32_t* destination, const std::uint32_
               std::int32_t rowLength, const std::int32_t* columns, std::int32_t count,
               std::uint32_t tint = 0xFFFFFFFFu);
 
-// The kernel behind DrawImage for an untinted image drawn at its own width
-// from left to right, from the image's blend terms (Image::HasBlendTerms):
+// The kernel behind DrawImage for an untinted image drawn at its own width,
+// from the image's blend terms (Image::HasBlendTerms):
 // destination[i] = BlendPixel(image.GetPixel(first + i, row), destination[i])
-// for i in [0, count). Avx2 has a kernel of its own; every other kernel, and
-// a processor without AVX2, takes the scalar one.
+// for i in [0, count), or texel first - i when mirrored (left to right).
+// Avx2 has a kernel of its own; every other kernel, and a processor without
+// AVX2, takes the scalar one.
 void BlendTermsRow(BlendKernel kernel, std::uint32_t* destination, const Image& image, std::int32_t row,
-                   std::int32_t first, std::int32_t count);
+                   std::int32_t first, std::int32_t count, bool mirrored = false);
 
 } // namespace Marrowvane

@@ -304,13 +304,16 @@ TEST(ImageDrawing, BlendTermsKernelsMatchBlendPixel)
     }
     const Image image(width, 6, texels);
     ASSERT_TRUE(image.HasBlendTerms());
-    for (BlendKernel kernel : {BlendKernel::Scalar, BlendKernel::Avx2})
+    for (const auto& [kernel, mirrored] : {std::pair{BlendKernel::Scalar, false}, std::pair{BlendKernel::Avx2, false},
+                                           std::pair{BlendKernel::Scalar, true}, std::pair{BlendKernel::Avx2, true}})
     {
         for (std::int32_t row = 0; row < 6; ++row)
         {
             for (std::int32_t first = 0; first < width; first += 5)
             {
-                for (std::int32_t count = 0; first + count <= width; count += 3)
+                // Mirrored, the texels run from first down to first - count + 1.
+                const std::int32_t room = mirrored ? first + 1 : width - first;
+                for (std::int32_t count = 0; count <= room; count += 3)
                 {
                     std::vector<std::uint32_t> destination(static_cast<std::size_t>(count));
                     for (std::uint32_t& pixel : destination)
@@ -320,14 +323,15 @@ TEST(ImageDrawing, BlendTermsKernelsMatchBlendPixel)
                     std::vector<std::uint32_t> expected = destination;
                     for (std::int32_t i = 0; i < count; ++i)
                     {
-                        expected[static_cast<std::size_t>(i)] =
-                            Reference::Blend(image.GetPixel(first + i, row), expected[static_cast<std::size_t>(i)]);
+                        expected[static_cast<std::size_t>(i)] = Reference::Blend(
+                            image.GetPixel(mirrored ? first - i : first + i, row), expected[static_cast<std::size_t>(i)]);
                     }
                     destination.insert(destination.end(), 8, paddingMark);
                     expected.insert(expected.end(), 8, paddingMark);
-                    BlendTermsRow(kernel, destination.data(), image, row, first, count);
-                    ASSERT_EQ(destination, expected) << "kernel " << static_cast<int>(kernel) << ", row " << row
-                                                     << ", from " << first << ", " << count << " pixels";
+                    BlendTermsRow(kernel, destination.data(), image, row, first, count, mirrored);
+                    ASSERT_EQ(destination, expected)
+                        << "kernel " << static_cast<int>(kernel) << (mirrored ? " mirrored" : "") << ", row " << row
+                        << ", from " << first << ", " << count << " pixels";
                 }
             }
         }

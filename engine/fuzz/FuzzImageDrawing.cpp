@@ -46,7 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         return 0;
     }
-    const Image image = MakeImage(data[0], data[1]);
+    // An odd first byte gives the image blend terms, as a texture has.
+    Image image = MakeImage(data[0], data[1]);
+    if ((data[0] & 1) != 0)
+    {
+        image.MakeBlendTerms();
+    }
     Reference::TestSurface target(13, 7);
     Reference::TestSurface expected = target;
     for (std::size_t at = 2; at + record <= size; at += record)

@@ -1,6 +1,7 @@
 #include "image/Image.h"
 
 #include <cassert>
+#include <new>
 #include <utility>
 
 namespace Marrowvane
@@ -26,18 +27,26 @@ Image::Image(std::int32_t width, std::int32_t height, std::vector<std::uint32_t>
     assert(width > 0 && height > 0);
     assert(this->pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     FindRuns();
-    FindBlendTerms();
 }
 
-void Image::FindBlendTerms()
+void Image::MakeBlendTerms() noexcept
 {
     const std::size_t texels = pixels.size();
-    if (static_cast<std::int64_t>(texels) > blendTermsTexelLimit)
+    if (HasBlendTerms() || static_cast<std::int64_t>(texels) > blendTermsTexelLimit)
     {
         return;
     }
-    blendProducts.resize(texels * 4);
-    blendInverses.resize(texels * 4);
+    try
+    {
+        blendProducts.resize(texels * 4);
+        blendInverses.resize(texels * 4);
+    }
+    catch (const std::bad_alloc&)
+    {
+        blendProducts = {};
+        blendInverses = {};
+        return;
+    }
     for (std::size_t i = 0; i < texels; ++i)
     {
         const std::uint32_t pixel = pixels[i];

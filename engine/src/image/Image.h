@@ -48,20 +48,23 @@ public:
 
     // The terms of source-over blending worked out once per texel, for images
     // of at most blendTermsTexelLimit texels (none beyond, where they would
-    // cost more memory than they save time). Per texel, four 16-bit lanes in
+    // cost more memory than they save time). MakeBlendTerms works them out:
+    // textures ask for them when loaded, images that are never drawn as
+    // sprites (glyphs) do not; call it before the image is shared between
+    // threads. Without memory for them the image simply has none. Per texel, four 16-bit lanes in
     // the pixel's memory order (blue, green, red, alpha): the products
     // channel * alpha + 128 (the alpha lane's 255 * alpha + 128), and the
     // inverses 255 - alpha. A destination channel d then becomes
     // round((c * a + d * (255 - a)) / 255) as x = d * inverse + product,
     // (x + (x >> 8)) >> 8. Null rows when the image has none.
     static constexpr std::int64_t blendTermsTexelLimit = 65536;
+    void MakeBlendTerms() noexcept;
     bool HasBlendTerms() const { return !blendProducts.empty(); }
     const std::uint16_t* GetBlendProducts(std::int32_t row) const { return TermsRow(blendProducts, row); }
     const std::uint16_t* GetBlendInverses(std::int32_t row) const { return TermsRow(blendInverses, row); }
 
 private:
     void FindRuns();
-    void FindBlendTerms();
     const std::uint16_t* TermsRow(const std::vector<std::uint16_t>& terms, std::int32_t row) const
     {
         return terms.empty() ? nullptr

@@ -46,6 +46,7 @@ bool Texture::Load()
     try
     {
         image = std::make_unique<Image>(std::move(*result.image));
+        image->MakeBlendTerms();
     }
     catch (const std::bad_alloc&)
     {
@@ -73,6 +74,7 @@ bool Texture::ReloadIfChanged()
     try
     {
         image = std::make_unique<Image>(std::move(*result.image));
+        image->MakeBlendTerms();
     }
     catch (const std::bad_alloc&)
     {

@@ -302,7 +302,9 @@ TEST(ImageDrawing, BlendTermsKernelsMatchBlendPixel)
     {
         texels[i] = (word(random) & 0x00FFFFFFu) | (static_cast<std::uint32_t>(i % 256) << 24);
     }
-    const Image image(width, 6, texels);
+    Image image(width, 6, texels);
+    ASSERT_FALSE(image.HasBlendTerms());
+    image.MakeBlendTerms();
     ASSERT_TRUE(image.HasBlendTerms());
     for (const auto& [kernel, mirrored] : {std::pair{BlendKernel::Scalar, false}, std::pair{BlendKernel::Avx2, false},
                                            std::pair{BlendKernel::Scalar, true}, std::pair{BlendKernel::Avx2, true}})
@@ -341,9 +343,12 @@ TEST(ImageDrawing, BlendTermsKernelsMatchBlendPixel)
 TEST(ImageDrawing, ImagesBeyondTheBlendTermsLimitHaveNone)
 {
     const std::int64_t limit = Image::blendTermsTexelLimit;
-    EXPECT_TRUE(Image(256, static_cast<std::int32_t>(limit / 256), std::vector<std::uint32_t>(limit)).HasBlendTerms());
-    EXPECT_FALSE(Image(257, static_cast<std::int32_t>(limit / 256), std::vector<std::uint32_t>(limit / 256 * 257))
-                     .HasBlendTerms());
+    Image largest(256, static_cast<std::int32_t>(limit / 256), std::vector<std::uint32_t>(limit));
+    Image tooLarge(257, static_cast<std::int32_t>(limit / 256), std::vector<std::uint32_t>(limit / 256 * 257));
+    largest.MakeBlendTerms();
+    tooLarge.MakeBlendTerms();
+    EXPECT_TRUE(largest.HasBlendTerms());
+    EXPECT_FALSE(tooLarge.HasBlendTerms());
 }
 
 // ---- The rule against its literal statement --------------------------------------
@@ -407,7 +412,13 @@ TEST(ImageDrawing, ImagesAtTheirOwnSizeMatchTheLiteralRule)
     std::uniform_int_distribution<int> side(1, 90);
     for (int round = 0; round < 400; ++round)
     {
-        const Image image = MakeTestImage(side(random), side(random) % 20 + 1, random);
+        // Every other image without blend terms, as a glyph or a texture
+        // without the memory for them is drawn.
+        Image image = MakeTestImage(side(random), side(random) % 20 + 1, random);
+        if (round % 2 == 0)
+        {
+            image.MakeBlendTerms();
+        }
         RectCase rect{offset(random), offset(random) / 4.0f, static_cast<float>(image.GetWidth()),
                       static_cast<float>(image.GetHeight())};
         if (round % 4 == 0)
@@ -418,7 +429,8 @@ TEST(ImageDrawing, ImagesAtTheirOwnSizeMatchTheLiteralRule)
         ExpectSameAsReference(image, rect, round % 3 == 1, round % 5 == 1, static_cast<std::uint32_t>(round), 100,
                               24);
     }
-    const Image large = MakeTestImage(330, 200, random);
+    Image large = MakeTestImage(330, 200, random);
+    large.MakeBlendTerms();
     ASSERT_FALSE(large.HasBlendTerms());
     ExpectSameAsReference(large, {-100.25f, -150.5f, 330.0f, 200.0f}, false, false, 5, 100, 24);
 }

@@ -2,6 +2,7 @@
 
 #include "audio/AudioFormat.h"
 #include "audio/CleanSample.h"
+#include "core/ByteOrder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,31 +19,20 @@ constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 // Frames converted per fread.
 constexpr std::size_t kReadFrames = 1024;
 
-std::uint16_t Le16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t Le32(const std::uint8_t* p)
-{
-    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-           (std::uint32_t{p[3]} << 24);
-}
-
 // One sample as a float in -1..1 (a float sample as it is).
 float SampleAt(const std::uint8_t* p, int bytesPerSample, bool isFloat)
 {
     if (isFloat)
     {
         float value = 0.0f;
-        const std::uint32_t bits = Le32(p);
+        const std::uint32_t bits = LoadLittleEndian32(p);
         std::memcpy(&value, &bits, sizeof value);
         return CleanSample(value);
     }
     switch (bytesPerSample)
     {
     case 1: return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
-    case 2: return static_cast<float>(static_cast<std::int16_t>(Le16(p))) / 32768.0f;
+    case 2: return static_cast<float>(static_cast<std::int16_t>(LoadLittleEndian16(p))) / 32768.0f;
     default:
     {
         // 24 bits, three bytes (a fourth may lie past the buffer),
@@ -91,7 +81,7 @@ std::string WavStream::ReadHeader()
         {
             return formatSeen ? "no data chunk" : "no format chunk";
         }
-        const std::uint32_t size = Le32(head + 4);
+        const std::uint32_t size = LoadLittleEndian32(head + 4);
         const long start = std::ftell(f);
         if (start < 0 || static_cast<std::uint64_t>(size) > static_cast<std::uint64_t>(fileSize - start))
         {
@@ -137,11 +127,11 @@ std::string WavStream::ReadHeader()
 
 std::string WavStream::CheckFormat(const std::vector<std::uint8_t>& chunk)
 {
-    std::uint16_t tag = Le16(chunk.data());
-    channels = Le16(chunk.data() + 2);
-    sampleRate = static_cast<int>(std::min<std::uint32_t>(Le32(chunk.data() + 4), 1u << 30));
-    const std::uint16_t blockAlign = Le16(chunk.data() + 12);
-    const std::uint16_t bits = Le16(chunk.data() + 14);
+    std::uint16_t tag = LoadLittleEndian16(chunk.data());
+    channels = LoadLittleEndian16(chunk.data() + 2);
+    sampleRate = static_cast<int>(std::min<std::uint32_t>(LoadLittleEndian32(chunk.data() + 4), 1u << 30));
+    const std::uint16_t blockAlign = LoadLittleEndian16(chunk.data() + 12);
+    const std::uint16_t bits = LoadLittleEndian16(chunk.data() + 14);
     if (tag == kFormatExtensible)
     {
         // The sub-format GUID's first two bytes are the plain format tag.
@@ -149,7 +139,7 @@ std::string WavStream::CheckFormat(const std::vector<std::uint8_t>& chunk)
         {
             return "a bad extensible format chunk";
         }
-        tag = Le16(chunk.data() + 24);
+        tag = LoadLittleEndian16(chunk.data() + 24);
     }
     if (channels < 1 || channels > kMaxSoundChannels)
     {

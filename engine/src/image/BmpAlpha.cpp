@@ -1,5 +1,7 @@
 #include "image/BmpAlpha.h"
 
+#include "core/ByteOrder.h"
+
 #include <bit>
 
 namespace Marrowvane
@@ -20,18 +22,12 @@ constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::uint32_t kOs2InfoSize = 64; // OS/2's own header, whose fields differ
 
-std::uint32_t LittleEndian32(const std::uint8_t* bytes)
-{
-    return std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) | (std::uint32_t{bytes[2]} << 16) |
-           (std::uint32_t{bytes[3]} << 24);
-}
-
 // The alpha mask as SDL takes it; 0 for opaque pixels.
 std::uint32_t AlphaMask(std::span<const std::uint8_t> bmp, bool& zeroMeansOpaque)
 {
     zeroMeansOpaque = false;
-    const std::uint32_t infoSize = LittleEndian32(&bmp[kInfoSize]);
-    const std::uint32_t compression = LittleEndian32(&bmp[kCompression]);
+    const std::uint32_t infoSize = LoadLittleEndian32(&bmp[kInfoSize]);
+    const std::uint32_t compression = LoadLittleEndian32(&bmp[kCompression]);
     if (compression == kBiRgb)
     {
         zeroMeansOpaque = true;
@@ -39,7 +35,7 @@ std::uint32_t AlphaMask(std::span<const std::uint8_t> bmp, bool& zeroMeansOpaque
     }
     if (compression == kBiBitfields && infoSize >= 56 && infoSize != kOs2InfoSize && bmp.size() >= kAlphaMask + 4)
     {
-        return LittleEndian32(&bmp[kAlphaMask]);
+        return LoadLittleEndian32(&bmp[kAlphaMask]);
     }
     return 0;
 }
@@ -49,16 +45,16 @@ std::uint32_t AlphaMask(std::span<const std::uint8_t> bmp, bool& zeroMeansOpaque
 void ApplyBmpAlpha(std::span<const std::uint8_t> bmp, std::uint32_t width, std::uint32_t height,
                    std::span<std::uint32_t> pixels)
 {
-    if (bmp.size() < kInfoHeaderEnd || (bmp[kBitCount] | (bmp[kBitCount + 1] << 8)) != 32 ||
-        LittleEndian32(&bmp[kInfoSize]) < 40 || pixels.empty() || std::uint64_t{width} * height != pixels.size())
+    if (bmp.size() < kInfoHeaderEnd || LoadLittleEndian16(&bmp[kBitCount]) != 32 ||
+        LoadLittleEndian32(&bmp[kInfoSize]) < 40 || pixels.empty() || std::uint64_t{width} * height != pixels.size())
     {
         return;
     }
     bool zeroMeansOpaque = false;
     const std::uint32_t mask = AlphaMask(bmp, zeroMeansOpaque);
     const int shift = mask != 0 ? std::countr_zero(mask) : 0;
-    const bool topDown = static_cast<std::int32_t>(LittleEndian32(&bmp[kHeight])) < 0;
-    const std::uint64_t offset = LittleEndian32(&bmp[kPixelOffset]);
+    const bool topDown = static_cast<std::int32_t>(LoadLittleEndian32(&bmp[kHeight])) < 0;
+    const std::uint64_t offset = LoadLittleEndian32(&bmp[kPixelOffset]);
     const std::uint64_t rowBytes = std::uint64_t{width} * 4;
     if ((mask != 0 && (mask >> shift) != 0xFF) || offset + rowBytes * height > bmp.size())
     {
@@ -71,7 +67,7 @@ void ApplyBmpAlpha(std::span<const std::uint8_t> bmp, std::uint32_t width, std::
         std::uint32_t* target = pixels.data() + std::size_t{y} * width;
         for (std::uint32_t x = 0; x < width; ++x)
         {
-            const std::uint32_t alpha = mask != 0 ? (LittleEndian32(row + std::size_t{x} * 4) & mask) >> shift : 255;
+            const std::uint32_t alpha = mask != 0 ? (LoadLittleEndian32(row + std::size_t{x} * 4) & mask) >> shift : 255;
             seen |= alpha;
             target[x] = (target[x] & 0xFFFFFFu) | (alpha << 24);
         }

@@ -1,5 +1,7 @@
 #include "image/ImageHeader.h"
 
+#include "core/ByteOrder.h"
+
 #include <array>
 #include <cstring>
 
@@ -19,47 +21,48 @@ bool HasPrefix(Bytes bytes, const void* prefix, std::size_t length)
 
 // Readers that never step past the end: each returns false when the bytes
 // run out.
+bool Holds(Bytes bytes, std::size_t at, std::size_t count)
+{
+    return at <= bytes.size() && bytes.size() - at >= count;
+}
+
 bool ReadU16Le(Bytes bytes, std::size_t at, std::uint32_t& value)
 {
-    if (at > bytes.size() || bytes.size() - at < 2)
+    if (!Holds(bytes, at, 2))
     {
         return false;
     }
-    value = std::uint32_t{bytes[at]} | (std::uint32_t{bytes[at + 1]} << 8);
+    value = LoadLittleEndian16(bytes.data() + at);
     return true;
 }
 
 bool ReadU16Be(Bytes bytes, std::size_t at, std::uint32_t& value)
 {
-    if (at > bytes.size() || bytes.size() - at < 2)
+    if (!Holds(bytes, at, 2))
     {
         return false;
     }
-    value = (std::uint32_t{bytes[at]} << 8) | std::uint32_t{bytes[at + 1]};
+    value = LoadBigEndian16(bytes.data() + at);
     return true;
 }
 
 bool ReadU32Le(Bytes bytes, std::size_t at, std::uint32_t& value)
 {
-    std::uint32_t low = 0;
-    std::uint32_t high = 0;
-    if (!ReadU16Le(bytes, at, low) || !ReadU16Le(bytes, at + 2, high))
+    if (!Holds(bytes, at, 4))
     {
         return false;
     }
-    value = low | (high << 16);
+    value = LoadLittleEndian32(bytes.data() + at);
     return true;
 }
 
 bool ReadU32Be(Bytes bytes, std::size_t at, std::uint32_t& value)
 {
-    std::uint32_t high = 0;
-    std::uint32_t low = 0;
-    if (!ReadU16Be(bytes, at, high) || !ReadU16Be(bytes, at + 2, low))
+    if (!Holds(bytes, at, 4))
     {
         return false;
     }
-    value = low | (high << 16);
+    value = LoadBigEndian32(bytes.data() + at);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "image/PngColourChunks.h"
 
+#include "core/ByteOrder.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -11,12 +13,6 @@ namespace
 
 constexpr std::size_t kSignatureBytes = 8;
 constexpr std::size_t kChunkFrameBytes = 12; // length, type, CRC
-
-std::uint32_t BigEndian32(const std::uint8_t* bytes)
-{
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
-           std::uint32_t{bytes[3]};
-}
 
 bool IsColourChunk(std::string_view type)
 {
@@ -36,7 +32,7 @@ std::vector<std::uint8_t> WithoutPngColourChunks(std::span<const std::uint8_t> p
     {
         const std::size_t left = png.size() - at;
         const std::uint64_t chunkBytes =
-            left >= 8 ? std::uint64_t{BigEndian32(&png[at])} + kChunkFrameBytes : std::uint64_t{left} + 1;
+            left >= 8 ? std::uint64_t{LoadBigEndian32(&png[at])} + kChunkFrameBytes : std::uint64_t{left} + 1;
         if (chunkBytes > left)
         {
             kept.insert(kept.end(), png.begin() + static_cast<std::ptrdiff_t>(at), png.end());

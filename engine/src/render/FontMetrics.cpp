@@ -1,5 +1,7 @@
 #include "render/FontMetrics.h"
 
+#include "core/ByteOrder.h"
+
 namespace Marrowvane
 {
 namespace
@@ -8,7 +10,7 @@ namespace
 // Big-endian reads; callers have checked the bounds.
 std::uint32_t U16(std::span<const std::uint8_t> data, std::size_t at)
 {
-    return (std::uint32_t{data[at]} << 8) | data[at + 1];
+    return LoadBigEndian16(&data[at]);
 }
 
 std::int32_t S16(std::span<const std::uint8_t> data, std::size_t at)
@@ -18,7 +20,7 @@ std::int32_t S16(std::span<const std::uint8_t> data, std::size_t at)
 
 std::uint32_t U32(std::span<const std::uint8_t> data, std::size_t at)
 {
-    return (U16(data, at) << 16) | U16(data, at + 2);
+    return LoadBigEndian32(&data[at]);
 }
 
 bool Fits(std::size_t offset, std::uint64_t length, std::size_t end)

@@ -1,5 +1,7 @@
 #include "render/ImageStructure.h"
 
+#include "core/ByteOrder.h"
+
 #include <cstring>
 #include <optional>
 
@@ -22,8 +24,7 @@ bool PngChunksAreWhole(Bytes bytes)
         {
             return false;
         }
-        const std::uint32_t length = (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
-                                     (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+        const std::uint32_t length = LoadBigEndian32(bytes.data() + at);
         if (length > maxChunkLength || bytes.size() - at - 12 < length)
         {
             return false;

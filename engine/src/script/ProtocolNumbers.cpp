@@ -354,16 +354,7 @@ bool ProtocolNumbersDetail::ParseFloatGeneral(std::string_view field, float& val
 {
     const char* p = field.data();
     const char* const end = p + field.size();
-    while (p < end && IsSpace(*p))
-    {
-        ++p;
-    }
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-'))
-    {
-        negative = *p == '-';
-        ++p;
-    }
+    const bool negative = ReadSign(p, end);
     // from_chars takes a '-' of its own, which a field may not add to its sign.
     if (p < end && (*p == '+' || *p == '-'))
     {

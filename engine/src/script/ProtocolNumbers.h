@@ -72,6 +72,21 @@ inline constexpr float kExactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f
 // the fast paths take, and it cannot overflow however many digits follow.
 inline constexpr std::uint64_t kSaturation = 100000000000ull;
 
+// Moves p past leading white space and one sign, as strtof and strtol
+// skip them; true when the sign was '-'.
+inline bool ReadSign(const char*& p, const char* end)
+{
+    while (p < end && IsSpace(*p))
+    {
+        ++p;
+    }
+    if (p < end && (*p == '+' || *p == '-'))
+    {
+        return *p++ == '-';
+    }
+    return false;
+}
+
 // Reads the decimal digits at p into value (which saturates, see above),
 // moves p past them and returns how many there were.
 inline std::ptrdiff_t ReadDigits(const char*& p, const char* end, std::uint64_t& value)
@@ -103,16 +118,7 @@ inline const char* ReadFloatField(const char* begin, const char* end, float& val
     // Fast path: [white space][sign]digits[.digits] with a mantissa up to
     // 2^24 and at most 10 decimals, and no exponent after it. Mantissa and power of ten are then exact floats
     // (5^10 < 2^24), and the one IEEE division rounds exactly as strtof does.
-    while (p < end && IsSpace(*p))
-    {
-        ++p;
-    }
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-'))
-    {
-        negative = *p == '-';
-        ++p;
-    }
+    const bool negative = ReadSign(p, end);
     const bool hex = p + 1 < end && p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
     std::uint64_t mantissa = 0;
     const std::ptrdiff_t integerDigits = ReadDigits(p, end, mantissa);
@@ -141,16 +147,7 @@ inline const char* ReadIntField(const char* begin, const char* end, std::int32_t
 {
     using namespace ProtocolNumbersDetail;
     const char* p = begin;
-    while (p < end && IsSpace(*p))
-    {
-        ++p;
-    }
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-'))
-    {
-        negative = *p == '-';
-        ++p;
-    }
+    const bool negative = ReadSign(p, end);
     // strtol reads every digit even past its range; so does this.
     constexpr std::uint64_t kLimit = 2147483648u; // |INT32_MIN|
     std::uint64_t magnitude = 0;

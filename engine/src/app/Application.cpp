@@ -54,22 +54,28 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
     ScriptHostConfig scriptConfig;
     scriptConfig.projectDirectory = config.root;
     scriptConfig.gameAssemblyPath = config.mainAssembly;
-    scriptConfig.scriptHostPath = ScriptHostLocator(config.root);
+    scriptConfig.command = config.scriptHost;
     scriptConfig.mainClass = config.mainClass;
     scriptConfig.startScene = config.startScene;
     scriptConfig.fixedDeltaTime = config.fixedDeltaTime;
     scriptConfig.x = config.x;
     scriptConfig.y = config.y;
 
-    if (!PathExists(scriptConfig.scriptHostPath))
+    // The .NET script host needs its assembly and the game's; a project's own
+    // script host finds what it needs itself.
+    if (scriptConfig.command.empty())
     {
-        LogError("Script host was not found: " + PathToUtf8(scriptConfig.scriptHostPath));
-        return 1;
-    }
-    if (!PathExists(scriptConfig.gameAssemblyPath))
-    {
-        LogError("Game assembly was not found: " + PathToUtf8(scriptConfig.gameAssemblyPath));
-        return 1;
+        scriptConfig.scriptHostPath = ScriptHostLocator(config.root);
+        if (!PathExists(scriptConfig.scriptHostPath))
+        {
+            LogError("Script host was not found: " + PathToUtf8(scriptConfig.scriptHostPath));
+            return 1;
+        }
+        if (!PathExists(scriptConfig.gameAssemblyPath))
+        {
+            LogError("Game assembly was not found: " + PathToUtf8(scriptConfig.gameAssemblyPath));
+            return 1;
+        }
     }
     if (!scriptRuntime.Start(scriptConfig))
     {
@@ -83,7 +89,13 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
     {
         return 1;
     }
-    developerLoop.Watch(scriptConfig.gameAssemblyPath);
+    // A project's own script host may have no game file: the project folder
+    // itself is then no file to watch.
+    std::error_code notAFile;
+    if (scriptConfig.command.empty() || std::filesystem::is_regular_file(scriptConfig.gameAssemblyPath, notAFile))
+    {
+        developerLoop.Watch(scriptConfig.gameAssemblyPath);
+    }
     clock.Reset();
     LogInfo("Running project: " + config.name);
 

@@ -1,5 +1,7 @@
 #include "app/ProjectConfig.h"
 
+#include "app/CommandValue.h"
+
 #include "core/FileSystem.h"
 #include "core/Log.h"
 
@@ -23,6 +25,9 @@ namespace
 //   integer  [0-9]+
 //   float    -?[0-9]+(\.[0-9]+)?                    (no exponent)
 //   bool     true | false
+// A command ("scriptHost") is the exception: the first place where the key is
+// followed by a colon gives its value, whatever its form, and a value that is
+// not an array of strings is an error (ReadCommandValue).
 // The matchers below are plain loops: no recursion, and one pass over the text
 // per key however long the values or however often the key occurs.
 
@@ -110,6 +115,12 @@ std::optional<std::string_view> MatchBool(std::string_view text, std::size_t sta
         }
     }
     return std::nullopt;
+}
+
+// Any value: where it starts, for a reader that says what is wrong with it.
+std::optional<std::string_view> MatchAnyValue(std::string_view text, std::size_t start)
+{
+    return text.substr(start);
 }
 
 // The value after the first occurrence of "key" that is followed by blanks, a
@@ -267,6 +278,15 @@ bool ExtractBool(const std::string& json, const std::string& key, bool fallback)
     return value ? *value == "true" : fallback;
 }
 
+bool ExtractCommand(const std::string& json, const std::string& key, std::vector<std::string>& command,
+                    std::string& problem)
+{
+    command.clear();
+    problem.clear();
+    const std::optional<std::string_view> value = FindValue(json, key, MatchAnyValue);
+    return !value || ReadCommandValue(*value, command, problem);
+}
+
 Color3 ParseHexColor(const std::string& text, Color3 fallback)
 {
     if (text.size() != 7 || text[0] != '#')
@@ -322,6 +342,13 @@ bool LoadProjectConfig(const std::filesystem::path& projectPath, ProjectConfig& 
         }
         config.x = ExtractFloat(json, "x", 0.0f);
         config.y = ExtractFloat(json, "y", 0.0f);
+        // The one key that is checked: what it names is started.
+        std::string problem;
+        if (!ExtractCommand(json, "scriptHost", config.scriptHost, problem))
+        {
+            LogError("project.json: \"scriptHost\" " + problem + ".");
+            return false;
+        }
 
         if (config.mainClass.empty())
         {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Marrowvane
 {
@@ -33,6 +34,9 @@ struct ProjectConfig
     float fixedDeltaTime = 1.0f / 60.0f; // seconds, handed to the script host
     float x = 0.0f;                      // handed to the script host unchanged
     float y = 0.0f;
+    // "scriptHost": the program of the project's own script host and its
+    // arguments, as written; empty for the .NET script host.
+    std::vector<std::string> scriptHost;
 };
 
 // Loads projectPath/project.json into config, starting from what config holds.
@@ -48,6 +52,11 @@ std::string ExtractString(const std::string& json, const std::string& key, const
 std::int32_t ExtractInt(const std::string& json, const std::string& key, std::int32_t fallback);
 float ExtractFloat(const std::string& json, const std::string& key, float fallback);
 bool ExtractBool(const std::string& json, const std::string& key, bool fallback);
+// The command at the first place where the quoted key is followed by a colon,
+// whatever its value (ReadCommandValue); an empty list when the key is not
+// there. False, with problem set, when the value is not a command.
+bool ExtractCommand(const std::string& json, const std::string& key, std::vector<std::string>& command,
+                    std::string& problem);
 
 // "#rrggbb" (either letter case) or the fallback. Each pair reads as far as
 // its leading hexadecimal digits go ("1g" is 1); a pair that does not start

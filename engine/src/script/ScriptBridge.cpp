@@ -58,10 +58,15 @@ bool ScriptBridge::Start(const ScriptHostConfig& config)
 {
     SetProjectDirectory(config.projectDirectory);
 
-    const std::filesystem::path dotnetHost = DotnetLocator();
-    const std::vector<std::string> arguments = ScriptHostArguments(dotnetHost, config);
+    // The project's own script host, or dotnet with the .NET one.
+    ScriptHostLaunch launch = ProjectCommandLaunch(config);
+    if (config.command.empty())
+    {
+        launch.program = DotnetLocator();
+        launch.arguments = ScriptHostArguments(launch.program, config);
+    }
 
-    switch (child.Start(dotnetHost, arguments, config.projectDirectory))
+    switch (child.Start(launch.program, launch.arguments, config.projectDirectory))
     {
     case ChildStartError::None: break;
     case ChildStartError::InputPipe: return Fail("Could not create stdin pipe.");
@@ -69,6 +74,10 @@ bool ScriptBridge::Start(const ScriptHostConfig& config)
     case ChildStartError::OutputPipe: return Fail("Could not create stdout pipe.");
     case ChildStartError::OutputPipeSetup: return Fail("Could not configure stdout pipe.");
     case ChildStartError::Spawn:
+        if (!config.command.empty())
+        {
+            return Fail(ProjectCommandStartError(config, launch));
+        }
         return Fail("Could not start .NET script host. Make sure dotnet is available on PATH.");
     }
 
@@ -84,7 +93,7 @@ bool ScriptBridge::Start(const ScriptHostConfig& config)
         {
             SendLine(std::string(ProtocolTag::kExtensions) + FormatExtensionList(agreedExtensions));
         }
-        LogInfo("C# script host started.");
+        LogInfo(config.command.empty() ? "C# script host started." : "Script host started.");
         return true;
     }
     return Fail("Script host did not become ready.");

@@ -61,7 +61,8 @@ public:
     ScriptBridge(const ScriptBridge&) = delete;
     ScriptBridge& operator=(const ScriptBridge&) = delete;
 
-    // Starts dotnet with the script host and waits for READY. On failure
+    // Starts the script host (the project's own command, or dotnet with the
+    // .NET script host; ScriptHostCommand.h) and waits for READY. On failure
     // writes one error line, leaves nothing open and returns false. Once per
     // bridge. A close request (CloseSignals) during the wait ends it at once
     // and fails the start.

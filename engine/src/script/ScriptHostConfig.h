@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Marrowvane
 {
@@ -17,6 +18,10 @@ struct ScriptHostConfig
     float fixedDeltaTime = 1.0f / 60.0f;
     float x = 0.0f;
     float y = 0.0f;
+    // The project's own script host: its program and arguments, as
+    // project.json's "scriptHost" gives them. Empty: the .NET script host,
+    // dotnet with scriptHostPath.
+    std::vector<std::string> command;
 };
 
 } // namespace Marrowvane

@@ -113,6 +113,10 @@ private:
         {
             return "an object";
         }
+        if (c == ']')
+        {
+            return "the end of the array";
+        }
         for (const std::string_view word : {"true", "false", "null"})
         {
             if (rest.starts_with(word))

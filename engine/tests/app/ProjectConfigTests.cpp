@@ -1,5 +1,7 @@
 #include "app/ProjectConfig.h"
 
+#include "app/CommandValue.h"
+
 #include "core/FileSystem.h"
 #include "support/TemporaryDirectory.h"
 
@@ -302,6 +304,88 @@ TEST_F(LoadProjectConfigTest, FailuresWriteOneErrorLine)
         EXPECT_FALSE(result.loaded);
         EXPECT_EQ(result.errors, item.error);
     }
+}
+
+TEST_F(LoadProjectConfigTest, AScriptHostCommandIsAnArrayOfStrings)
+{
+    struct Case
+    {
+        std::string value;
+        std::vector<std::string> command;
+    };
+    const Case cases[] = {
+        {R"(["python3", "host.py"])", {"python3", "host.py"}},
+        {"[ \"./host\" ]", {"./host"}},
+        {"[\n\t\"a b\",\r\n\"\"\n]", {"a b", ""}},
+        // JSON escapes are decoded, a surrogate pair to one character.
+        {R"(["C:\\Python\\python.exe", "say \"hi\"", "\/\b\f\n\r\t", "\u00e9\ud83d\ude00"])",
+         {"C:\\Python\\python.exe", "say \"hi\"", "/\b\f\n\r\t", "\xC3\xA9\xF0\x9F\x98\x80"}},
+        // Other bytes as they are; what follows the array is not looked at.
+        {"[\"d\xC3\xA9j\xC3\xA0\"] trailing", {"d\xC3\xA9j\xC3\xA0"}},
+    };
+    for (const Case& item : cases)
+    {
+        SCOPED_TRACE(item.value);
+        const LoadResult result = Load(Project(R"({"mainClass": "Game", "scriptHost": )" + item.value + "}"));
+        EXPECT_TRUE(result.loaded);
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(result.config.scriptHost, item.command);
+    }
+    const LoadResult without = Load(Project(R"({"mainClass": "Game"})"));
+    EXPECT_TRUE(without.loaded);
+    EXPECT_TRUE(without.config.scriptHost.empty());
+}
+
+TEST_F(LoadProjectConfigTest, AScriptHostValueThatIsNoCommandStopsTheLoadWithOneLine)
+{
+    struct Case
+    {
+        std::string value;
+        std::string problem; // after "project.json: \"scriptHost\" "
+    };
+    const std::string notArray = "must be an array of strings (the program, then its arguments), not ";
+    const Case cases[] = {
+        {R"("python3 host.py")", notArray + "a string"},
+        {"12", notArray + "a number"},
+        {"true", notArray + "true"},
+        {"null", notArray + "null"},
+        {R"({"run": "x"})", notArray + "an object"},
+        {"", notArray + "the end of the file"},
+        {"[]", "must name a program: the array is empty"},
+        {R"([""])", "names an empty program"},
+        {R"(["python3", 5])", "item 2 must be a string, not a number"},
+        {R"(["a", ["b"]])", "item 2 must be a string, not an array"},
+        {R"(["a" "b"])", "is not a complete array: a comma or ] must follow item 1"},
+        {R"(["a",])", "item 2 must be a string, not the end of the array"},
+        {R"(["a)", "item 1 is not a valid string: it has no closing quote"},
+        {R"(["a\q"])", "item 1 is not a valid string: an unknown escape (a backslash is written \\\\)"},
+        {R"(["a\u12"])", "item 1 is not a valid string: \\u needs four hexadecimal digits"},
+        {R"(["\ud800x"])", "item 1 is not a valid string: a lone \\u surrogate"},
+        {R"(["\udc00"])", "item 1 is not a valid string: a lone \\u surrogate"},
+        {R"(["a\u0000"])", "item 1 is not a valid string: a NUL character, which no argument can hold"},
+        {"[\"a\tb\"]", "item 1 is not a valid string: a control character must be written as an escape"},
+    };
+    for (const Case& item : cases)
+    {
+        SCOPED_TRACE(item.value);
+        const LoadResult result = Load(Project(R"({"mainClass": "Game", "scriptHost": )" + item.value));
+        EXPECT_FALSE(result.loaded);
+        EXPECT_EQ(result.errors, "[Error] project.json: \"scriptHost\" " + item.problem + ".\n");
+    }
+    // The first "scriptHost" with a colon counts, whatever follows it.
+    EXPECT_EQ(Load(Project(R"({"mainClass": "Game", "scriptHost": 1, "scriptHost": ["x"]})")).errors,
+              "[Error] project.json: \"scriptHost\" " + notArray + "a number.\n");
+    // The most items a command may have.
+    std::string items = "\"p\"";
+    for (std::size_t i = 1; i < kMaxCommandItems; ++i)
+    {
+        items += ", \"a\"";
+    }
+    EXPECT_TRUE(Load(Project(R"({"mainClass": "Game", "scriptHost": [)" + items + "]}")).loaded);
+    const LoadResult tooMany =
+        Load(Project(R"({"mainClass": "Game", "scriptHost": [)" + items + R"(, "a"]})"));
+    EXPECT_FALSE(tooMany.loaded);
+    EXPECT_EQ(tooMany.errors, "[Error] project.json: \"scriptHost\" holds more than 256 items.\n");
 }
 
 TEST_F(LoadProjectConfigTest, AProjectFileThatCannotBeReadNamesItsPath)

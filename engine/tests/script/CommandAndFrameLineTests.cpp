@@ -1,6 +1,8 @@
+#include "core/FileSystem.h"
 #include "platform/InputState.h"
 #include "script/ScriptHostCommand.h"
 #include "script/ScriptProtocol.h"
+#include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,68 @@ TEST(ScriptHostCommand, ArgumentsKeepBlanksQuotesAndBytesAsTheyAre)
     EXPECT_EQ(arguments[5], "Scène \\ 1");
     EXPECT_EQ(arguments[7], "-2.500000");
     EXPECT_EQ(arguments[8], "0.000000");
+}
+
+TEST(ScriptHostCommand, AProjectsOwnCommandGetsTheSameSevenArgumentsAfterIt)
+{
+    Testing::TemporaryDirectory directory;
+    ScriptHostConfig config = ExampleConfig();
+    config.projectDirectory = directory.Path();
+    const std::vector<std::string> nine = ScriptHostArguments("dotnet", config);
+    const std::vector<std::string> seven(nine.begin() + 2, nine.end());
+    EXPECT_EQ(GameArguments(config), seven);
+    struct Case
+    {
+        std::vector<std::string> command;
+        std::filesystem::path program; // what is started
+    };
+    const Case cases[] = {
+        // A bare name is left to the PATH search.
+        {{"python3", "host.py", "a \"b\" c\\"}, "python3"},
+        // A folder in the name: relative to the project directory.
+        {{"./host"}, ResolvePath(directory.Path(), "host")},
+        {{"tools/../bin/host", ""}, ResolvePath(directory.Path(), "bin/host")},
+        {{PathToUtf8(directory.Path() / "abs")}, directory.Path() / "abs"},
+    };
+    for (const Case& item : cases)
+    {
+        SCOPED_TRACE(item.command.front());
+        config.command = item.command;
+        const ScriptHostLaunch launch = ProjectCommandLaunch(config);
+        EXPECT_EQ(launch.program, item.program);
+        std::vector<std::string> expected{PathToUtf8(item.program)};
+        expected.insert(expected.end(), item.command.begin() + 1, item.command.end());
+        expected.insert(expected.end(), seven.begin(), seven.end());
+        EXPECT_EQ(launch.arguments, expected);
+    }
+}
+
+TEST(ScriptHostCommand, AProgramThatCannotStartIsNamedInOneLine)
+{
+    Testing::TemporaryDirectory directory;
+    directory.Write("host", "not a program");
+    ScriptHostConfig config = ExampleConfig();
+    config.projectDirectory = directory.Path();
+    const std::string start = "Could not start the script host \"";
+    const std::string names = "\" that project.json's \"scriptHost\" names: ";
+    struct Case
+    {
+        std::string program;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"python3", start + "python3" + names +
+                        "no program of that name on PATH could be run (one in the project folder is written "
+                        "\"./python3\")."},
+        {"./gone", start + "./gone" + names + PathToUtf8(ResolvePath(directory.Path(), "gone")) + " does not exist."},
+        {"./host", start + "./host" + names + PathToUtf8(ResolvePath(directory.Path(), "host")) +
+                       " could not be run: it is not a program this system can start, or it may not be executed."},
+    };
+    for (const Case& item : cases)
+    {
+        config.command = {item.program};
+        EXPECT_EQ(ProjectCommandStartError(config, ProjectCommandLaunch(config)), item.message);
+    }
 }
 
 TEST(ScriptHostCommand, QuotedCommandLineForProcessCreation)

@@ -130,6 +130,17 @@ public class ProjectFileCheckTests
     }
 
     [Fact]
+    public void AProjectsOwnScriptHostTakesThePlaceOfTheAssembly()
+    {
+        string json = "{ \"mainClass\": \"G\", \"scriptHost\": [\"python3\", \"host.py\"] }";
+        Assert.Empty(Check(json));
+        Assert.True(SchemaAccepts(json));
+        Assert.False(SchemaAccepts("{ \"mainClass\": \"G\" }"));
+        Assert.False(SchemaAccepts("{ \"mainClass\": \"G\", \"scriptHost\": [] }"));
+        Assert.False(SchemaAccepts("{ \"mainClass\": \"G\", \"scriptHost\": \"python3 host.py\" }"));
+    }
+
+    [Fact]
     public void TheSessionSendsEachWarningFirst()
     {
         string directory = Directory.CreateTempSubdirectory("marrowvane-project-").FullName;

@@ -124,6 +124,8 @@ internal static class ProjectFileCheck
             "string" => StringProblem(entry, rule),
             "boolean" => entry.Kind is JsonTokenType.True or JsonTokenType.False ? null : WrongType(entry, rule, "true or false"),
             "integer" => NumberProblem(entry, rule, "an integer", EngineInteger),
+            // The engine checks "scriptHost" itself and starts no script host with a wrong one.
+            "array" => null,
             _ => NumberProblem(entry, rule, "a number", EngineNumber),
         };
     }

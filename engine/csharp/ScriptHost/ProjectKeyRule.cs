@@ -3,7 +3,7 @@ using System.Text.Json;
 namespace Marrowvane.ScriptHost;
 
 // What project.schema.json says about one key of project.json: its JSON type
-// ("string", "integer", "number" or "boolean"), its bounds, the pattern a
+// ("string", "integer", "number", "boolean" or "array"), its bounds, the pattern a
 // string must match, and the default the engine uses (raw JSON, or null).
 internal sealed record ProjectKeyRule(
     string Name,

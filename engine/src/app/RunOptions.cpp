@@ -243,7 +243,8 @@ std::string Usage()
            "\n"
            "project.json keys (default in brackets):\n"
            "  mainClass           the game's main class, namespace included (required)\n"
-           "  mainAssembly        the game's .dll, relative to the project directory (required)\n"
+           "  mainAssembly        the game's .dll, relative to the project directory\n"
+           "                      (required without scriptHost)\n"
            "  name                the name the console shows [the project directory's name]\n"
            "  startScene          the scene the game starts in [\"\": the game picks]\n"
            "  title               the window title [\"Marrowvane\"]\n"
@@ -257,6 +258,8 @@ std::string Usage()
            "  fixedDeltaTime      FixedUpdate's step in seconds, read only when\n"
            "                      fixedPhysicsFps is 0 [0.0166667]\n"
            "  x, y                the camera's first top-left world point [0, 0]\n"
+           "  scriptHost          [\"program\", \"argument\", ...]: a script host of the project's\n"
+           "                      own, in place of the .NET one (docs/protocol.md) [none]\n"
            "The script host checks the file at start and warns once per problem.\n";
 }
 

@@ -129,6 +129,7 @@ TEST_F(EngineRunTest, AScriptHostThatCannotStartIsNamedInOneLine)
     {
         SCOPED_TRACE(item.command);
         WriteFile(project / "project.json", ProjectWithCommand(item.command));
+        launch.arguments = {"--headless", "--frames=1", project.string()};
         const EngineRun run = RunEngine(launch);
         EXPECT_EQ(run.exitCode, 1) << Describe(run);
         EXPECT_EQ(run.err, item.error);

@@ -3,6 +3,8 @@
 // ASCII: the handshakes, a frame, the shutdown, and the misbehaviours.
 #include "script/ScriptBridge.h"
 
+#include "script/ScriptHostCommand.h"
+
 #include "core/FileSystem.h"
 #include "platform/InputState.h"
 #include "support/StandInScriptHost.h"
@@ -136,6 +138,64 @@ TEST_F(ScriptBridgeWindowsTest, AHostThatExitsEarlyIsNoticedAndFramesNoLongerWai
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(bridge.HasChildEnded());
     EXPECT_FALSE(bridge.IsChildRunning());
+}
+
+TEST_F(ScriptBridgeWindowsTest, AProjectsOwnScriptHostGetsItsArgumentsByteForByte)
+{
+    // No dotnet: the project's own program is started in its place, from a
+    // folder with blanks and non-ASCII letters, relative to the project.
+    environment.Unset(L"DOTNET_ROOT");
+    Knob(StandIn::kRecordDir, PathToUtf8(recordRoot));
+    fs::create_directories(project / L"b\u00efn dir");
+    fs::copy_file(PathFromUtf8(MARROWVANE_STAND_IN_HOST), project / L"b\u00efn dir" / "host.exe");
+    // Arguments that the C runtime's quoting must carry: blanks, quotes,
+    // backslashes before a quote and at the end, an empty one.
+    const std::vector<std::string> odd = {"a b", "say \"hi\"", "C:\\dir\\", "back\\\"slash", "", "\xC3\xA9t\xC3\xA9"};
+    config.command = {"./b\xC3\xAFn dir/host.exe"};
+    config.command.insert(config.command.end(), odd.begin(), odd.end());
+    {
+        ScriptBridge bridge(Short());
+        ASSERT_TRUE(bridge.Start(config));
+        bridge.SendStart();
+        EXPECT_TRUE(bridge.IsStartedReceived());
+        bridge.Shutdown();
+    }
+    std::vector<std::string> expected = ProjectCommandLaunch(config).arguments;
+    EXPECT_EQ(PathFromUtf8(expected.front()), project / L"b\u00efn dir" / "host.exe");
+    std::string joined;
+    for (const std::string& argument : expected)
+    {
+        joined += argument + '\0';
+    }
+    EXPECT_EQ(ReadWhole(Recorded(StandIn::kArgvFile)), joined);
+    EXPECT_EQ(ReadWhole(Recorded(StandIn::kCwdFile)), PathToUtf8(project));
+    std::error_code error;
+    fs::remove_all(recordRoot, error);
+}
+
+TEST_F(ScriptBridgeWindowsTest, AProjectsOwnScriptHostThatCannotStartIsNamed)
+{
+    environment.Set(L"PATH", temporary.Path().wstring());
+    struct Case
+    {
+        std::string program;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"no-such-host", "no program of that name on PATH could be run (one in the project folder is written "
+                         "\"./no-such-host\")."},
+        {"./missing.exe", PathToUtf8(project / "missing.exe") + " does not exist."},
+    };
+    for (const Case& item : cases)
+    {
+        config.command = {item.program};
+        ScriptBridge bridge(Short());
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(bridge.Start(config));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "[Error] Could not start the script host \"" + item.program +
+                      "\" that project.json's \"scriptHost\" names: " + item.reason + "\n");
+    }
 }
 
 TEST_F(ScriptBridgeWindowsTest, NoDotnetAnywhereSaysSoInOneLine)

@@ -11,6 +11,10 @@ internal static class Protocol
 {
     public const byte Separator = (byte)'|';
 
+    // The longest line the engine takes, without its LF (the engine's
+    // LineAssembler::kMaxLineLength); a longer one it drops whole.
+    public const int MaxLineBytes = 1048576;
+
     // Engine to script host.
     public static ReadOnlySpan<byte> Start => "START"u8;
     public static ReadOnlySpan<byte> Frame => "FRAME"u8;

@@ -185,3 +185,9 @@ public sealed class ReloadingScene : Scene
 
     public override void OnReloaded() => Log.Info($"scene reloaded: game is the new one={Game.GetType() == typeof(ReloadingGame)}");
 }
+
+// An error whose message changes every frame: it must still count as one error.
+public sealed class ChangingErrorGame : Game
+{
+    public override void Update(float dt) => throw new InvalidOperationException($"frame {FrameCount} failed");
+}

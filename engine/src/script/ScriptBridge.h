@@ -13,6 +13,7 @@
 #include "script/ScriptHostConfig.h"
 #include "script/ScriptRecord.h"
 #include "script/TexturePathCache.h"
+#include "script/ThrottledCount.h"
 
 #include <chrono>
 #include <cstddef>
@@ -165,6 +166,9 @@ private:
     // Reports the frames missed since the last report, when the interval
     // has passed or now is true.
     void ReportMissedFrames(bool now);
+    // Reports the over-long lines dropped since the last report: the first
+    // at once, later ones counted, at most every 5 s or when now is true.
+    void ReportDroppedLines(bool now);
     bool WordReceived(std::string_view word) const;
     // Whether a list holding count records of this frame takes one more;
     // when not, the limit is reported once a frame.
@@ -203,6 +207,7 @@ private:
     std::filesystem::path projectDirectory;
     // Output read from the child that does not end in LF yet.
     LineAssembler lineBuffer;
+    ThrottledCount droppedLines;
     FrameSnapshot snapshot;
     std::vector<ColliderInfo> colliders;
     bool readyReceived = false;

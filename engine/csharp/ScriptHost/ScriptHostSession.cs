@@ -137,6 +137,7 @@ internal static class ScriptHostSession
     private static void Reload(GameReloader reloader, GameRunner runner, LineWriter writer, Logger hostLog)
     {
         GameReloader.Outcome outcome = reloader.Reload(runner);
+        reloader.CollectOldCode(runner);
         if (outcome.Reloaded)
         {
             hostLog.Info(outcome.Message);

@@ -40,6 +40,7 @@ internal sealed class GameRunner
         game.Canvas.Attach(writer);
         game.Audio.Attach(writer, game.Log);
         game.Canvas.Fonts.ProjectDirectory = settings.ProjectDirectory;
+        game.Canvas.Fonts.Log = game.Log;
         game.Colliders.Attach();
     }
 

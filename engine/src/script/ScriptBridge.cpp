@@ -138,6 +138,24 @@ bool ScriptBridge::RequestReload()
     return true;
 }
 
+void ScriptBridge::SendFontsChanged(const std::vector<std::filesystem::path>& changed)
+{
+    if (!agreedExtensions.Has(ProtocolExtension::Fonts) || !CanAnswer())
+    {
+        return;
+    }
+    for (const std::filesystem::path& path : changed)
+    {
+        for (const std::string& font : fontPaths.TextsResolvedTo(path))
+        {
+            if (font.size() + ProtocolTag::kFontChanged.size() <= kMaxSentLine)
+            {
+                SendLine(std::string(ProtocolTag::kFontChanged) + font);
+            }
+        }
+    }
+}
+
 bool ScriptBridge::CanAnswer() const
 {
     return child.IsRunning() && !childEnded && !outputClosed;
@@ -432,6 +450,7 @@ void ScriptBridge::SetProjectDirectory(const std::filesystem::path& directory)
     projectDirectory = directory;
     texturePaths.SetBase(directory);
     soundPaths.SetBase(directory);
+    fontPaths.SetBase(directory);
 }
 
 void ScriptBridge::HandleLine(std::string_view line)
@@ -549,7 +568,7 @@ void ScriptBridge::Apply(const TextRecord& record)
         return;
     }
     const SharedPath* fontPath = nullptr;
-    if (!record.font.empty() && (fontPath = texturePaths.Resolve(record.font)) == nullptr)
+    if (!record.font.empty() && (fontPath = fontPaths.Resolve(record.font)) == nullptr)
     {
         return;
     }

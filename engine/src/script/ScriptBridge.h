@@ -56,6 +56,8 @@ public:
     static constexpr std::size_t kMaxRecordsPerList = 262144;
     // The most one read takes from the output pipe.
     static constexpr std::size_t kReadChunk = 65536;
+    // No line the engine sends is longer (without its LF).
+    static constexpr std::size_t kMaxSentLine = 65536;
 
     explicit ScriptBridge(ScriptBridgeTimeouts timeouts = {});
     ~ScriptBridge();
@@ -82,6 +84,12 @@ public:
     // the reload time-out. False, sending nothing, when "reload" was not
     // agreed or the host cannot answer.
     bool RequestReload();
+    // Font files of the game's text that the renderer loaded again (their
+    // new faces draw from the next frame on): with "fonts" agreed, each font
+    // field of the host's TEXT_DRAW lines that named one of them goes back
+    // as FONT_CHANGED, before the next FRAME, so that the host measures with
+    // the new file from the same frame on. Nothing without "fonts".
+    void SendFontsChanged(const std::vector<std::filesystem::path>& changed);
     // The answer to the last RELOAD since the last call (Kind::None while
     // there is none).
     ReloadAnswer TakeReloadAnswer() { return std::exchange(reloadAnswer, {}); }
@@ -249,8 +257,10 @@ private:
     std::string frameLines;
     TexturePathCache texturePaths;
     std::vector<AudioCommand> audioCommands;
-    // Sound paths resolve like texture paths, in a cache of their own.
+    // Sound paths resolve like texture paths, in a cache of their own; so
+    // do font paths, which FONT_CHANGED names again.
     TexturePathCache soundPaths;
+    TexturePathCache fontPaths;
 };
 
 } // namespace Marrowvane

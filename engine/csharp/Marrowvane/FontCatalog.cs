@@ -37,6 +37,9 @@ internal sealed class FontCatalog
         return metrics;
     }
 
+    // The font file changed: it is read again when next measured with.
+    public void Forget(string font) => byPath.Remove(font);
+
     private FontMetrics? Open(string font)
     {
         byte[]? bytes = GameFile.Read(Path.Combine(ProjectDirectory, font), FontMetrics.MaxFontBytes, out string problem);

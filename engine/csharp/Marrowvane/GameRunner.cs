@@ -67,6 +67,10 @@ internal sealed class GameRunner
         game.Log.Drain();
     }
 
+    // The engine loaded this font file again (FONT_CHANGED, extension "fonts"):
+    // MeasureText reads it again, as the engine draws it from this frame on.
+    public void FontChanged(ReadOnlySpan<byte> font) => game.Canvas.Fonts.Forget(System.Text.Encoding.UTF8.GetString(font));
+
     public void Agree(ProtocolExtensions extensions)
     {
         Extensions = extensions;

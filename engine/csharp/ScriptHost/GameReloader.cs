@@ -24,6 +24,7 @@ internal sealed class GameReloader
     private GameLoadContext? current;
     private bool warnedUnload;
     private WeakReference? unloading; // the old code's context, unloaded, until collected
+    private bool unloadingOldCode;     // not the context of a failed attempt
 
     public GameReloader(string assemblyPath, string mainClass, GameLoadContext? loaded)
     {
@@ -49,13 +50,16 @@ internal sealed class GameReloader
         }
         catch (Exception exception) when (exception is not OutOfMemoryException)
         {
-            loaded.Context.Unload();
+            GameLoadContext? attempt = loaded.Context;
+            unloading = Unload(ref attempt);
+            unloadingOldCode = false; // its exception may hold it a while yet: no warning
             return new Outcome(false, $"The game's state could not be carried over to the new code: {ErrorReport.Describe(exception)}", exception);
         }
         runner.Replace(loaded.Game);
         GameLoadContext? old = current;
         current = loaded.Context;
         unloading = old != null ? Unload(ref old) : null;
+        unloadingOldCode = true;
         string dropped = copier.Dropped.Count == 0
             ? string.Empty
             : $"; started afresh (not carried over): {string.Join(", ", copier.Dropped.Distinct().Take(20))}";
@@ -83,7 +87,7 @@ internal sealed class GameReloader
             GC.Collect();
             GC.WaitForPendingFinalizers();
         }
-        if (old?.Target is AssemblyLoadContext context && !warnedUnload)
+        if (old?.Target is AssemblyLoadContext context && unloadingOldCode && !warnedUnload)
         {
             warnedUnload = true;
             runner.Game.Log.Warn($"The old game code could not be unloaded after a reload: {OldCodeHolder.Describe(runner.Game, context.Assemblies)}; " +

@@ -26,6 +26,11 @@ public sealed class Canvas
 
     private const float LeastZoom = 0.01f; // the engine takes a zoom at or below it for 1
 
+    // The most text one TEXT_DRAW line carries, as sent (UTF-8, line breaks and
+    // backslashes escaped): the rest of the line's room (Protocol.MaxLineBytes)
+    // is left to its other fields. Text beyond it is neither drawn nor measured.
+    internal const int MaxDrawnTextBytes = Protocol.MaxLineBytes - 64 * 1024;
+
     private readonly Canvas world;
     private readonly Camera camera;
     private readonly TextLayout textLayout = new();
@@ -259,6 +264,14 @@ public sealed class Canvas
         {
             return;
         }
+        int drawn = DrawnLength(text);
+        if (drawn < text.Length && !world.warnedLongText)
+        {
+            world.warnedLongText = true;
+            Logger.WriteLines(output, LogLevel.Warn,
+                $"DrawText was given {text.Length} characters: only the first {drawn} are drawn and measured " +
+                $"(at most {MaxDrawnTextBytes} bytes of UTF-8 a text).");
+        }
         output.Begin(Protocol.TextDraw);
         output.Field(layer);
         output.Field(InScreenSpace ? ScreenSpace : WorldSpace);
@@ -271,7 +284,7 @@ public sealed class Canvas
         output.Field(wrapWidth);
         output.Field(pixelMode ? 1 : 0);
         output.Field((font ?? string.Empty).AsSpan());
-        output.EscapedText(text);
+        output.EscapedText(text.AsSpan(0, drawn));
         output.EndLine();
     }
 
@@ -279,7 +292,7 @@ public sealed class Canvas
     /// The size <see cref="DrawText"/> gives the same text, in this canvas's units: the widest line's
     /// width and the height of all its lines (an empty text is one empty line). Exact to the pixel on
     /// the screen canvas, and in the world at the camera's current zoom. Zero for a size outside 1 to
-    /// 512 pixels.
+    /// 512 pixels. Of a text too long for one draw (over 960 KiB of UTF-8), the part drawn.
     /// </summary>
     public Vector2 MeasureText(string text, float size, float wrapWidth = 0f, string? font = null)
     {
@@ -289,7 +302,7 @@ public sealed class Canvas
         {
             return Vector2.Zero;
         }
-        textLayout.LayOut(text, Fonts.Get(font), FontCatalog.BuiltIn, pixels, Math.Max(wrap, 0));
+        textLayout.LayOut(text.AsSpan(0, DrawnLength(text)), Fonts.Get(font), FontCatalog.BuiltIn, pixels, Math.Max(wrap, 0));
         return new Vector2(textLayout.Width / scale, textLayout.Height / scale);
     }
 
@@ -329,6 +342,38 @@ public sealed class Canvas
         output.Field(color.R);
         output.Field(color.G);
         output.Field(color.B);
+    }
+
+    // How many of the text's UTF-16 units a TEXT_DRAW line carries: all of them,
+    // unless the text as sent (UTF-8; "\n" and "\\" two bytes, a carriage return
+    // none) is longer than MaxDrawnTextBytes; then the whole characters that fit.
+    internal static int DrawnLength(ReadOnlySpan<char> text)
+    {
+        if (text.Length <= MaxDrawnTextBytes / 3)
+        {
+            return text.Length; // no unit takes more than 3 bytes (a pair takes 4)
+        }
+        long bytes = 0;
+        for (int i = 0; i < text.Length; i++)
+        {
+            char unit = text[i];
+            bool pair = char.IsHighSurrogate(unit) && i + 1 < text.Length && char.IsLowSurrogate(text[i + 1]);
+            int size = unit switch
+            {
+                '\r' => 0,
+                '\n' or '\\' => 2,
+                < (char)0x80 => 1,
+                < (char)0x800 => 2,
+                _ => pair ? 4 : 3,
+            };
+            if (bytes + size > MaxDrawnTextBytes)
+            {
+                return i;
+            }
+            bytes += size;
+            i += pair ? 1 : 0;
+        }
+        return text.Length;
     }
 
     // floor(value + 0.5), as the engine rounds text sizes; null past what an int holds.
@@ -424,6 +469,7 @@ public sealed class Canvas
 
     private readonly PlainSpriteLines plainSprites = new();
     private string? checkedTexture;
+    private bool warnedLongText;
     private ImageFields lastImage;
     private readonly KeptBytes lastImageHead = new();
     private readonly KeptBytes lastImageTail = new();

@@ -5,12 +5,13 @@ using System.Diagnostics;
 namespace Marrowvane;
 
 // The errors of game code over a run. The first time an error is thrown it is
-// written in full (ErrorReport); an identical one (same place, type, message and
-// stack) thrown again is only counted, and its count is logged at most every
-// RepeatLogInterval, before the game is reloaded and when the game stops. With the "errors"
-// extension each frame in which game code threw ends with one GAME_ERROR line
-// (docs/protocol.md) for the engine's error screen: the frame's first error, how
-// often it was thrown so far, and where in the game's code.
+// written in full (ErrorReport); the same error thrown again (same place, type
+// and stack, whatever its message: a message may hold the frame number) is only
+// counted, and its count is logged at most every RepeatLogInterval, before the
+// game is reloaded and when the game stops, with its last message when that
+// changed. With the "errors" extension each frame in which game code threw ends
+// with one GAME_ERROR line (docs/protocol.md) for the engine's error screen: the
+// frame's first error, how often it was thrown so far, and where in the game's code.
 internal sealed class GameErrorLog
 {
     // Distinct errors remembered; past this, new ones are written in full every time.
@@ -21,7 +22,8 @@ internal sealed class GameErrorLog
 
     private sealed class Kind
     {
-        public string Summary = string.Empty; // "Update: System.X: message"
+        public string Summary = string.Empty; // "Update: System.X: message", as first thrown
+        public string Last = string.Empty;    // the same, as last thrown
         public string Place = string.Empty;
         public int Count;
         public int Unlogged;                  // repeats not logged yet
@@ -35,7 +37,7 @@ internal sealed class GameErrorLog
     {
         string stack = ErrorReport.GameStack(exception);
         string summary = $"{where}: {ErrorReport.Describe(exception)}";
-        string signature = summary + "\n" + stack;
+        string signature = $"{where}\n{exception.GetType().FullName}\n{stack}";
         if (!kinds.TryGetValue(signature, out Kind? kind))
         {
             ErrorReport.Write(writer, where, exception);
@@ -49,6 +51,7 @@ internal sealed class GameErrorLog
         {
             kind.Unlogged++;
         }
+        kind.Last = summary;
         kind.Count++;
         frameError ??= kind;
     }
@@ -59,7 +62,7 @@ internal sealed class GameErrorLog
     {
         if (frameError != null && errorsAgreed)
         {
-            WriteGameError(writer, frameError.Count, frameError.Place, frameError.Summary);
+            WriteGameError(writer, frameError.Count, frameError.Place, frameError.Last);
         }
         frameError = null;
         foreach (Kind kind in kinds.Values)
@@ -98,7 +101,8 @@ internal sealed class GameErrorLog
     private static void LogRepeats(LineWriter writer, Kind kind)
     {
         string times = kind.Unlogged == 1 ? "once more" : $"{kind.Unlogged} more times";
-        Logger.WriteLines(writer, LogLevel.Error, $"{kind.Summary} (thrown {times}; {kind.Count} times in all)");
+        string last = kind.Last == kind.Summary ? string.Empty : $"; the last time: {kind.Last}";
+        Logger.WriteLines(writer, LogLevel.Error, $"{kind.Summary} (thrown {times}; {kind.Count} times in all{last})");
         kind.Unlogged = 0;
         kind.LoggedAt = Stopwatch.GetTimestamp();
     }

@@ -40,6 +40,7 @@ internal sealed class GameRunner
         game.Canvas.Attach(writer);
         game.Audio.Attach(writer, game.Log);
         game.Canvas.Fonts.ProjectDirectory = settings.ProjectDirectory;
+        game.Canvas.Fonts.Log = game.Log;
         game.Colliders.Attach();
     }
 
@@ -65,6 +66,10 @@ internal sealed class GameRunner
         ApplySceneSwitch();
         game.Log.Drain();
     }
+
+    // The engine loaded this font file again (FONT_CHANGED, extension "fonts"):
+    // MeasureText reads it again, as the engine draws it from this frame on.
+    public void FontChanged(ReadOnlySpan<byte> font) => game.Canvas.Fonts.Forget(System.Text.Encoding.UTF8.GetString(font));
 
     public void Agree(ProtocolExtensions extensions)
     {

@@ -9,7 +9,10 @@ namespace Marrowvane;
 // engine in chunks of whole lines as they fill (so the engine reads the first
 // lines while later ones are still being made), the rest at Flush. Fields are separated by Protocol.Separator, lines end in LF. Numbers use
 // the invariant culture: floats in their shortest round-trip form, ints in
-// decimal. No string is made per line.
+// decimal. No string is made per line. No line goes out longer than the
+// engine takes (Protocol.MaxLineBytes): a text field that would make it longer
+// is cut at a whole character and ends in "...", and a line that is too long
+// all the same is not sent (one warning, LOG|Warn, the first time).
 internal sealed class LineWriter
 {
     private const int InitialCapacity = 64 * 1024;
@@ -20,6 +23,8 @@ internal sealed class LineWriter
     private readonly Stream output;
     private byte[] buffer = new byte[InitialCapacity];
     private int length;
+    private int lineStart; // where the line being written begins
+    private bool warnedLongLine;
     private string? lastText;
     private byte[] lastTextBytes = new byte[256];
     private int lastTextLength;
@@ -108,12 +113,27 @@ internal sealed class LineWriter
     }
 
     // Text as UTF-8. The caller keeps line breaks out of it (and '|' where a field ends).
+    // Where the line would grow past what the engine takes, the text is cut at a
+    // whole character and ends in "..." (a console line is kept, if shortened).
     public void Field(ReadOnlySpan<char> text)
     {
         Reserve(Encoding.UTF8.GetMaxByteCount(text.Length) + 1);
         buffer[length++] = Protocol.Separator;
+        int fieldStart = length;
         length += Encoding.UTF8.GetBytes(text, buffer.AsSpan(length));
+        int end = lineStart + Protocol.MaxLineBytes - CutMark.Length;
+        if (length - lineStart > Protocol.MaxLineBytes && end >= fieldStart)
+        {
+            while (end > fieldStart && (buffer[end] & 0xC0) == 0x80)
+            {
+                end--; // not inside a character's UTF-8
+            }
+            length = end;
+            Append(CutMark);
+        }
     }
+
+    private static ReadOnlySpan<byte> CutMark => "..."u8;
 
     // A TEXT_DRAW line's text as UTF-8: a line break written as "\n", a backslash
     // as "\\", carriage returns dropped (docs/protocol.md).
@@ -142,13 +162,35 @@ internal sealed class LineWriter
 
     public void EndLine()
     {
+        if (length - lineStart > Protocol.MaxLineBytes)
+        {
+            DropLongLine();
+        }
         Reserve(1);
         buffer[length++] = (byte)'\n';
+        lineStart = length;
         if (length >= ChunkSize)
         {
             output.Write(buffer, 0, length);
             length = 0;
+            lineStart = 0;
         }
+    }
+
+    // The engine would drop the line: it is taken back, and the first time a
+    // warning goes in its place.
+    private void DropLongLine()
+    {
+        int lineLength = length - lineStart;
+        length = lineStart;
+        if (warnedLongLine)
+        {
+            return;
+        }
+        warnedLongLine = true;
+        Append(Protocol.Log);
+        FieldBytes(Protocol.LogWarn);
+        Field($"A line of {lineLength} bytes for the engine was not sent: the engine takes lines of at most {Protocol.MaxLineBytes} bytes.".AsSpan());
     }
 
     // One write and one flush of everything still buffered.
@@ -158,6 +200,7 @@ internal sealed class LineWriter
         {
             output.Write(buffer, 0, length);
             length = 0;
+            lineStart = 0;
         }
         output.Flush();
     }

@@ -11,6 +11,10 @@ internal static class Protocol
 {
     public const byte Separator = (byte)'|';
 
+    // The longest line the engine takes, without its LF (the engine's
+    // LineAssembler::kMaxLineLength); a longer one it drops whole.
+    public const int MaxLineBytes = 1048576;
+
     // Engine to script host.
     public static ReadOnlySpan<byte> Start => "START"u8;
     public static ReadOnlySpan<byte> Frame => "FRAME"u8;
@@ -18,6 +22,9 @@ internal static class Protocol
 
     // Engine to script host, extension "reload": load the game assembly again, before FRAME.
     public static ReadOnlySpan<byte> Reload => "RELOAD"u8;
+
+    // Engine to script host, extension "fonts": a font file was loaded again, before FRAME.
+    public static ReadOnlySpan<byte> FontChanged => "FONT_CHANGED"u8;
 
     // Engine to script host, extension "input": the frame's events, before FRAME.
     public static ReadOnlySpan<byte> KeyDown => "KEY_DOWN"u8;
@@ -81,7 +88,7 @@ internal static class Protocol
     public static ReadOnlySpan<byte> Extensions => "EXTENSIONS"u8;
 
     // Every extension this host speaks, as the offer names them.
-    public static ReadOnlySpan<byte> OfferedExtensions => "input,gamepad,draw,quit,audio,text,reload,errors"u8;
+    public static ReadOnlySpan<byte> OfferedExtensions => "input,gamepad,draw,quit,audio,text,reload,errors,fonts"u8;
 
     // The level field of a LOG line, and the flips of a SPRITE line.
     public static ReadOnlySpan<byte> LogInfo => "Info"u8;
@@ -126,6 +133,7 @@ internal static class Protocol
                 : name.SequenceEqual("text"u8) ? ProtocolExtensions.Text
                 : name.SequenceEqual("reload"u8) ? ProtocolExtensions.Reload
                 : name.SequenceEqual("errors"u8) ? ProtocolExtensions.Errors
+                : name.SequenceEqual("fonts"u8) ? ProtocolExtensions.Fonts
                 : ProtocolExtensions.None;
             list = comma < 0 ? default : list[(comma + 1)..];
         }

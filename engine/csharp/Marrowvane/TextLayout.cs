@@ -33,7 +33,7 @@ internal sealed class TextLayout
     }
 
     // Lays out text at size pixels per em (nothing outside 1 to MaxSize).
-    public void LayOut(string text, FontMetrics textFont, FontMetrics builtInFont, int textSize, int wrap)
+    public void LayOut(ReadOnlySpan<char> text, FontMetrics textFont, FontMetrics builtInFont, int textSize, int wrap)
     {
         items.Clear();
         lineWidths.Clear();
@@ -63,7 +63,7 @@ internal sealed class TextLayout
         }
     }
 
-    private void ReadItems(string text)
+    private void ReadItems(ReadOnlySpan<char> text)
     {
         // A lone surrogate reads as U+FFFD, as its UTF-8 on the wire does.
         foreach (Rune rune in text.EnumerateRunes())

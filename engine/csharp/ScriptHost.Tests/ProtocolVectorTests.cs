@@ -48,7 +48,7 @@ public class ProtocolVectorTests
             case "EXTENSIONS":
                 Assert.Equal(line, Harness.Session(Harness.Args(typeof(RecordingGame).FullName!)).Lines[0]);
                 Assert.Equal(ProtocolExtensions.Input | ProtocolExtensions.Gamepad | ProtocolExtensions.Draw | ProtocolExtensions.Quit | ProtocolExtensions.Audio | ProtocolExtensions.Text |
-                             ProtocolExtensions.Reload | ProtocolExtensions.Errors,
+                             ProtocolExtensions.Reload | ProtocolExtensions.Errors | ProtocolExtensions.Fonts,
                              Protocol.ParseExtensions(Encoding.UTF8.GetBytes(v[0])));
                 break;
             case "RELOADED" or "RELOAD_FAILED" or "GAME_ERROR":

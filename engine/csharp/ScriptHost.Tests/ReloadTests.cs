@@ -50,4 +50,26 @@ public class ReloadTests
         quiet.Frame("FRAME|0.016||0,0|"u8);
         Assert.DoesNotContain(takeQuiet(), l => l.StartsWith("GAME_ERROR"));
     }
+
+    [Fact]
+    public void AReloadUnloadsTheOldCodeAndDropsHandlersThatPointToIt()
+    {
+        var (exitCode, lines) = Harness.Session(Harness.Args(typeof(HandlerListGame).FullName!),
+            "EXTENSIONS|reload", "START", "FRAME|0.016||0,0|", "RELOAD", "FRAME|0.016||0,0|", "RELOAD", "FRAME|0.016||0,0|");
+        Assert.Equal(0, exitCode);
+        Assert.Equal(2, lines.Count(l => l == "RELOADED"));
+        Assert.Contains(lines, l => l.StartsWith("LOG|Info|Game code reloaded in ") && l.EndsWith("HandlerListGame.handlers"));
+        Assert.DoesNotContain(lines, l => l.Contains("could not be unloaded"));
+    }
+
+    [Fact]
+    public void OldCodeThatCannotBeUnloadedIsWarnedAboutOnceNamingWhatHoldsIt()
+    {
+        var (exitCode, lines) = Harness.Session(Harness.Args(typeof(OldCodeHoldingGame).FullName!),
+            "EXTENSIONS|reload", "START", "FRAME|0.016||0,0|", "RELOAD", "FRAME|0.016||0,0|", "RELOAD", "FRAME|0.016||0,0|");
+        Assert.Equal(0, exitCode);
+        Assert.Equal(2, lines.Count(l => l == "RELOADED"));
+        Assert.Single(lines, l => l.StartsWith("LOG|Warn|The old game code could not be unloaded after a reload: " +
+                                               "OldCodeHoldingGame.pair.Item2 still refers to it; its memory stays in use"));
+    }
 }

@@ -185,3 +185,47 @@ public sealed class ReloadingScene : Scene
 
     public override void OnReloaded() => Log.Info($"scene reloaded: game is the new one={Game.GetType() == typeof(ReloadingGame)}");
 }
+
+// An error whose message changes every frame: it must still count as one error.
+public sealed class ChangingErrorGame : Game
+{
+    public override void Update(float dt) => throw new InvalidOperationException($"frame {FrameCount} failed");
+}
+
+// Hot reload, again and again: a game with a megabyte of statics, which each
+// load of its code has anew, and the state a game carries.
+public sealed class SoakGame : Game
+{
+    private static readonly byte[] Statics = new byte[1 << 20];
+    private readonly List<ReloadedItem> items = new();
+
+    public override void Update(float dt)
+    {
+        Statics[FrameCount % Statics.Length]++;
+        if (items.Count < 100)
+        {
+            items.Add(new ReloadedItem { Number = items.Count });
+        }
+    }
+
+    public override void Draw(Canvas canvas) => canvas.DrawText($"{items.Count}", 0, 0, 16, Color.White);
+}
+
+// Handlers to its own code in a list: a reload drops them, and the old code goes.
+public sealed class HandlerListGame : Game
+{
+    private readonly List<Action> handlers = new();
+
+    public override void Start() => handlers.Add(() => Log.Info("handled"));
+}
+
+// A delegate to its own code inside a framework value carried as it is: the old
+// code cannot go, and the warning names the field.
+public sealed class OldCodeHoldingGame : Game
+{
+    private (int Count, Action Handler) pair;
+
+    public override void Start() => pair = (1, () => Log.Info("handled"));
+
+    public override void Update(float dt) => pair.Count++;
+}

@@ -1,4 +1,5 @@
 using System;
+using System.Buffers.Binary;
 using System.Collections.Generic;
 using System.Globalization;
 using System.IO;
@@ -103,6 +104,65 @@ public class TextTests
         runner.Frame("FRAME|0||0,0|"u8);
         Assert.Equal(new[] { "TEXT_DRAW|0|1|0|0|16|255|255|255|255|1|0|0||a\\\\b\\nc" },
                      take().Where(l => l.StartsWith("TEXT_DRAW|")));
+    }
+
+    // A watched font file changed: the engine draws with the new file from the frame
+    // whose FONT_CHANGED names it, and MeasureText measures with it from then on too.
+    [Fact]
+    public void AFontTheEngineLoadedAgainIsMeasuredAnewFromThatFrame()
+    {
+        string directory = Directory.CreateTempSubdirectory().FullName;
+        try
+        {
+            string path = Path.Combine(directory, "f.ttf");
+            byte[] font = File.ReadAllBytes(Path.Combine(Harness.SourceDirectory, "engine/fonts/DejaVuSans.ttf"));
+            File.WriteAllBytes(path, font);
+            Vector2 measured = default;
+            var game = new DrawingGame(c => measured = c.Screen.MeasureText("Hi", 16, font: "f.ttf"));
+            var (runner, take) = Harness.Runner(game, agreed: ProtocolExtensions.Draw | ProtocolExtensions.Text | ProtocolExtensions.Fonts);
+            game.Canvas.Fonts.ProjectDirectory = directory;
+            runner.Frame("FRAME|0||0,0|"u8);
+            Vector2 before = measured;
+            File.WriteAllBytes(path, WithUnitsPerEm(font, 1024)); // twice as large
+            runner.Frame("FRAME|0||0,0|"u8);
+            Assert.Equal(before, measured); // the engine has not loaded it again yet
+            runner.FontChanged("f.ttf"u8);
+            runner.Frame("FRAME|0||0,0|"u8);
+            Assert.Equal(2 * before.Y, measured.Y, 1f);
+            Assert.DoesNotContain(take(), l => l.StartsWith("LOG|Warn|"));
+        }
+        finally
+        {
+            Directory.Delete(directory, true);
+        }
+    }
+
+    [Fact]
+    public void FontChangedIsTakenOnlyWhenAgreed()
+    {
+        var (_, lines) = Harness.Session(Harness.Args(typeof(RecordingGame).FullName!),
+            "EXTENSIONS|text", "START", "FONT_CHANGED|f.ttf", "FRAME|0.016||0,0|");
+        Assert.Contains("LOG|Warn|Ignored a line from the engine: FONT_CHANGED|f.ttf", lines);
+        (_, lines) = Harness.Session(Harness.Args(typeof(RecordingGame).FullName!),
+            "EXTENSIONS|text,fonts", "START", "FONT_CHANGED|f.ttf", "FRAME|0.016||0,0|");
+        Assert.DoesNotContain(lines, l => l.StartsWith("LOG|Warn|"));
+    }
+
+    // The font with its head table's units per em changed.
+    private static byte[] WithUnitsPerEm(byte[] font, int unitsPerEm)
+    {
+        byte[] changed = (byte[])font.Clone();
+        int tables = BinaryPrimitives.ReadUInt16BigEndian(font.AsSpan(4));
+        for (int i = 0; i < tables; i++)
+        {
+            int record = 12 + 16 * i;
+            if (font.AsSpan(record, 4).SequenceEqual("head"u8))
+            {
+                int head = (int)BinaryPrimitives.ReadUInt32BigEndian(font.AsSpan(record + 8));
+                BinaryPrimitives.WriteUInt16BigEndian(changed.AsSpan(head + 18), (ushort)unitsPerEm);
+            }
+        }
+        return changed;
     }
 
     private sealed class DrawingGame(Action<Canvas> draw) : Game

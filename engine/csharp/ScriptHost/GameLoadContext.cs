@@ -24,20 +24,16 @@ internal sealed class GameLoadContext : AssemblyLoadContext
         gameDirectory = Path.GetDirectoryName(gameAssemblyPath) ?? ".";
     }
 
-    // The assembly at path, read whole, with the .pdb beside it when there is one.
+    // The assembly at path, read whole, with the .pdb beside it when there is one
+    // (GameFile's rules: a regular file of at most GameFile.MaxTextFileBytes). An
+    // assembly that cannot be read throws IOException with the reason.
     public Assembly LoadFromFileBytes(string path)
     {
-        using var image = new MemoryStream(File.ReadAllBytes(path));
-        string pdbPath = Path.ChangeExtension(path, ".pdb");
-        byte[]? pdb = null;
-        try
-        {
-            pdb = File.Exists(pdbPath) ? File.ReadAllBytes(pdbPath) : null;
-        }
-        catch (IOException)
-        {
-            // Being written: the code loads without line numbers.
-        }
+        byte[] bytes = GameFile.Read(path, GameFile.MaxTextFileBytes, out string problem)
+            ?? throw new IOException($"{Path.GetFileName(path)}: {problem}");
+        using var image = new MemoryStream(bytes);
+        // A .pdb being written, or none: the code loads without line numbers.
+        byte[]? pdb = GameFile.Read(Path.ChangeExtension(path, ".pdb"), GameFile.MaxTextFileBytes, out _);
         using var symbols = pdb != null ? new MemoryStream(pdb) : null;
         return LoadFromStream(image, symbols);
     }

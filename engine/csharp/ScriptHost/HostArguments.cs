@@ -1,6 +1,7 @@
 using System;
 using System.Globalization;
 using System.IO;
+using System.Text;
 using System.Text.RegularExpressions;
 
 namespace Marrowvane.ScriptHost;
@@ -70,15 +71,12 @@ internal sealed record HostArguments(
     // followed by a colon and digits, wherever it stands; this reads them the same way.
     internal static (float Width, float Height) ReadWindowSize(string projectDirectory)
     {
-        string json;
-        try
-        {
-            json = File.ReadAllText(Path.Combine(projectDirectory, "project.json"));
-        }
-        catch (Exception exception) when (exception is IOException or UnauthorizedAccessException or ArgumentException or NotSupportedException)
+        byte[]? bytes = GameFile.Read(Path.Combine(projectDirectory, ProjectFileCheck.FileName), GameFile.MaxTextFileBytes, out _);
+        if (bytes == null)
         {
             return (Camera.DefaultViewWidth, Camera.DefaultViewHeight);
         }
+        string json = Encoding.UTF8.GetString(bytes);
         return (ReadSize(json, "width", Camera.DefaultViewWidth), ReadSize(json, "height", Camera.DefaultViewHeight));
     }
 

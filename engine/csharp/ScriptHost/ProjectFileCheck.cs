@@ -28,16 +28,8 @@ internal static class ProjectFileCheck
     // Nothing when the file cannot be read: the engine has said so already.
     public static IReadOnlyList<string> CheckDirectory(string projectDirectory, ProjectSchema schema)
     {
-        byte[] json;
-        try
-        {
-            json = File.ReadAllBytes(Path.Combine(projectDirectory, FileName));
-        }
-        catch (Exception exception) when (exception is IOException or UnauthorizedAccessException or ArgumentException or NotSupportedException)
-        {
-            return Array.Empty<string>();
-        }
-        return Check(json, schema);
+        byte[]? json = GameFile.Read(Path.Combine(projectDirectory, FileName), GameFile.MaxTextFileBytes, out _);
+        return json == null ? Array.Empty<string>() : Check(json, schema);
     }
 
     public static IReadOnlyList<string> Check(ReadOnlySpan<byte> json, ProjectSchema schema)

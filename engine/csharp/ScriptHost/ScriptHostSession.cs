@@ -5,13 +5,14 @@ using System.Text;
 namespace Marrowvane.ScriptHost;
 
 // The script host's side of the line protocol (docs/protocol.md). Once the game
-// is loaded: the offer EXTENSIONS|input,gamepad,draw,quit,audio,text,reload,errors, then READY. The
+// is loaded: the offer EXTENSIONS|input,gamepad,draw,quit,audio,text,reload,errors,fonts, then READY. The
 // engine's first line after that is its answer EXTENSIONS|<agreed>, or START from
 // an engine that agreed to nothing (version 1 from then on). Engine to host:
 // START, the event lines of agreed extensions, FRAME|..., SHUTDOWN. Host to engine:
 // STARTED after START, and for each FRAME the frame's lines followed by END_FRAME.
 // With "reload" agreed, RELOAD (before a FRAME) loads the game's new code and carries
-// its state over (GameReloader), answered by RELOADED or RELOAD_FAILED|reason.
+// its state over (GameReloader), answered by RELOADED or RELOAD_FAILED|reason. With
+// "fonts" agreed, FONT_CHANGED|font (before a FRAME) has MeasureText read that font again.
 // Each answer goes out in chunks of whole lines as it is made and is flushed at
 // its end (LineWriter). SHUTDOWN or the end of the
 // input ends the session with exit code 0; a game that cannot be loaded gives one
@@ -122,6 +123,10 @@ internal static class ScriptHostSession
             {
                 Reload(reloader, runner, writer, hostLog);
             }
+            else if (Protocol.IsDataLine(line, Protocol.FontChanged) && (runner.Extensions & ProtocolExtensions.Fonts) != 0)
+            {
+                runner.FontChanged(line[(Protocol.FontChanged.Length + 1)..]);
+            }
             else if (!line.IsEmpty && !runner.TryEvent(line))
             {
                 hostLog.Warn($"Ignored a line from the engine: {Encoding.UTF8.GetString(line)}");
@@ -137,6 +142,7 @@ internal static class ScriptHostSession
     private static void Reload(GameReloader reloader, GameRunner runner, LineWriter writer, Logger hostLog)
     {
         GameReloader.Outcome outcome = reloader.Reload(runner);
+        reloader.CollectOldCode(runner);
         if (outcome.Reloaded)
         {
             hostLog.Info(outcome.Message);

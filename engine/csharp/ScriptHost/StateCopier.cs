@@ -26,7 +26,8 @@ namespace Marrowvane.ScriptHost;
 //   made again holding the carried elements (also when they are typed by a base class
 //   or interface, such as a List<Scene>); so are framework generics of game types
 //   (a tuple, a KeyValuePair).
-// - Delegates and events that point to the old code, objects whose class is gone from
+// - Delegates and events that point to the old code (a collection holding one too:
+//   carried, it would keep the old code loaded), objects whose class is gone from
 //   the new code and any value that cannot be carried leave their field at its initial
 //   value; Dropped lists them.
 internal sealed class StateCopier
@@ -274,8 +275,9 @@ internal sealed class StateCopier
                type.GetGenericArguments().Any(MayBeGameObject);
     }
 
+    // A delegate may point to the game's code, whatever its type.
     private static bool MayBeGameObject(Type type) =>
-        !type.IsValueType && type != typeof(string) && (!type.IsSealed || type.IsInterface);
+        !type.IsValueType && type != typeof(string) && (!type.IsSealed || type.IsInterface || typeof(Delegate).IsAssignableFrom(type));
 
     private static bool IsFramework(Type type) => type.Assembly == typeof(object).Assembly ||
         (type.Assembly.GetName().Name ?? string.Empty).StartsWith("System.", StringComparison.Ordinal);

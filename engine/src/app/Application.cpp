@@ -113,7 +113,7 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
         {
             break; // Esc on the error screen: as if the window was closed
         }
-        developerLoop.PollAssets(renderer, audio);
+        developerLoop.PollAssets(renderer, audio, scriptRuntime);
         if (!RunFrame(config))
         {
             // A counted run tests the game: a script host that can no longer

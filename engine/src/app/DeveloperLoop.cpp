@@ -137,7 +137,7 @@ void DeveloperLoop::Draw(Renderer& renderer, std::int32_t width, std::int32_t he
     }
 }
 
-void DeveloperLoop::PollAssets(Renderer& renderer, AudioOutput& audio)
+void DeveloperLoop::PollAssets(Renderer& renderer, AudioOutput& audio, ScriptRuntime& runtime)
 {
     const Clock::time_point now = Clock::now();
     if (!watching || now - lastAssetPoll < kAssetPollInterval)
@@ -145,7 +145,7 @@ void DeveloperLoop::PollAssets(Renderer& renderer, AudioOutput& audio)
         return;
     }
     lastAssetPoll = now;
-    renderer.ReloadChangedAssets();
+    runtime.SendFontsChanged(renderer.ReloadChangedAssets());
     audio.ReloadChangedSounds();
 }
 

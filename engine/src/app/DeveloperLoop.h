@@ -50,8 +50,9 @@ public:
     void Draw(Renderer& renderer, std::int32_t width, std::int32_t height) const;
     // While watching, every kAssetPollInterval: textures, fonts and sounds
     // whose files changed are loaded again (Renderer::ReloadChangedAssets,
-    // AudioOutput::ReloadChangedSounds).
-    void PollAssets(Renderer& renderer, AudioOutput& audio);
+    // AudioOutput::ReloadChangedSounds); the script host hears of the fonts
+    // (ScriptRuntime::SendFontsChanged) before the frame that draws them.
+    void PollAssets(Renderer& renderer, AudioOutput& audio, ScriptRuntime& runtime);
     static constexpr std::chrono::milliseconds kAssetPollInterval{250};
     // After the frame was presented: the reload figure, once.
     void AfterPresent();

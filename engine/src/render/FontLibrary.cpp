@@ -80,6 +80,17 @@ bool FontLibrary::ReloadChanged()
     return replaced;
 }
 
+std::vector<std::filesystem::path> FontLibrary::OpenedPaths() const
+{
+    std::vector<std::filesystem::path> paths;
+    paths.reserve(versions.size());
+    for (const auto& [key, watched] : versions)
+    {
+        paths.push_back(watched.path);
+    }
+    return paths;
+}
+
 const FontFace& FontLibrary::Open(const std::filesystem::path& path)
 {
     std::string problem;

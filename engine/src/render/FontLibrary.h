@@ -37,6 +37,8 @@ public:
     // when it can be used, else the old one stays (one warning). The old
     // faces live on with the library. True when a face was replaced.
     bool ReloadChanged();
+    // The font files opened so far (Get of one of them opens nothing).
+    std::vector<std::filesystem::path> OpenedPaths() const;
 
 private:
     const FontFace& Open(const std::filesystem::path& path);

@@ -105,8 +105,9 @@ public:
 
     // Hot reload of assets: every cached texture and font file that changed
     // on disk is loaded again (Texture::ReloadIfChanged,
-    // FontLibrary::ReloadChanged); the next frame draws the new ones.
-    void ReloadChangedAssets();
+    // FontLibrary::ReloadChanged); the next frame draws the new ones. Gives
+    // the font files whose text is now drawn with another face.
+    std::vector<std::filesystem::path> ReloadChangedAssets();
 
     // ---- Sprites (RendererSprites.cpp) ----
     // All sprites in ascending byte order of their texture paths' UTF-8 text

@@ -82,7 +82,7 @@ Texture* Renderer::GetTexture(const std::filesystem::path& texturePath)
     return result;
 }
 
-void Renderer::ReloadChangedAssets()
+std::vector<std::filesystem::path> Renderer::ReloadChangedAssets()
 {
     for (auto& [key, texture] : textures)
     {
@@ -91,10 +91,25 @@ void Renderer::ReloadChangedAssets()
             missingTextures.erase(key);
         }
     }
+    std::vector<std::filesystem::path> changedFonts;
     if (fonts)
     {
+        // The faces before, to tell which fonts draw with another one after.
+        std::vector<std::pair<std::filesystem::path, const FontFace*>> faces;
+        for (const std::filesystem::path& path : fonts->OpenedPaths())
+        {
+            faces.emplace_back(path, &fonts->Get(path));
+        }
         fonts->ReloadChanged(); // a new face has its own glyphs in the cache
+        for (const auto& [path, face] : faces)
+        {
+            if (&fonts->Get(path) != face)
+            {
+                changedFonts.push_back(path);
+            }
+        }
     }
+    return changedFonts;
 }
 
 } // namespace Marrowvane

@@ -1,17 +1,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Marrowvane
 {
 
 // Cuts the script host's output into lines. A line ends at LF; one CR right
 // before the LF is dropped. Bytes after the last LF wait for the next Feed.
-// A line longer than kMaxLineLength is dropped whole, up to its LF, with one
-// warning, and is never held in memory: what waits here stays below
-// kMaxLineLength + 2 bytes however the child writes.
+// A line longer than kMaxLineLength is dropped whole, up to its LF, and
+// counted (TakeDroppedLines; the bridge reports them), and is never held in
+// memory: what waits here stays below kMaxLineLength + 2 bytes however the
+// child writes.
 class LineAssembler
 {
 public:
@@ -29,6 +32,9 @@ public:
 
     std::size_t PendingSize() const { return pending.size(); }
     bool IsDroppingLine() const { return dropping; }
+    // The lines dropped since the last call.
+    std::int64_t TakeDroppedLines() { return std::exchange(droppedLines, 0); }
+    bool HasDroppedLines() const { return droppedLines > 0; }
 
 private:
     void StartDropping();
@@ -43,6 +49,7 @@ private:
 
     std::string pending;
     bool dropping = false;
+    std::int64_t droppedLines = 0;
 };
 
 template <typename OnLine>

@@ -31,6 +31,8 @@ constexpr std::chrono::milliseconds kOutputEndGrace{200};
 // Frames the script host did not answer in time are reported one by one at
 // most this often; the ones in between are counted.
 constexpr std::chrono::seconds kMissedFrameReportInterval{5};
+// Lines too long to take, likewise.
+constexpr std::chrono::seconds kDroppedLineReportInterval{5};
 
 const char* const kInterruptedStart =
     "Start-up was interrupted by a close request; the script host was stopped.";
@@ -47,7 +49,10 @@ void ShowHostText(std::string_view text)
 
 } // namespace
 
-ScriptBridge::ScriptBridge(ScriptBridgeTimeouts timeouts) : timeouts(timeouts), readBuffer(kReadChunk) {}
+ScriptBridge::ScriptBridge(ScriptBridgeTimeouts timeouts)
+    : droppedLines(kDroppedLineReportInterval), timeouts(timeouts), readBuffer(kReadChunk)
+{
+}
 
 ScriptBridge::~ScriptBridge()
 {
@@ -142,6 +147,24 @@ bool ScriptBridge::RequestReload()
     return true;
 }
 
+void ScriptBridge::SendFontsChanged(const std::vector<std::filesystem::path>& changed)
+{
+    if (!agreedExtensions.Has(ProtocolExtension::Fonts) || !CanAnswer())
+    {
+        return;
+    }
+    for (const std::filesystem::path& path : changed)
+    {
+        for (const std::string& font : fontPaths.TextsResolvedTo(path))
+        {
+            if (font.size() + ProtocolTag::kFontChanged.size() <= kMaxSentLine)
+            {
+                SendLine(std::string(ProtocolTag::kFontChanged) + font);
+            }
+        }
+    }
+}
+
 bool ScriptBridge::CanAnswer() const
 {
     return child.IsRunning() && !childEnded && !outputClosed;
@@ -174,6 +197,24 @@ void ScriptBridge::ReportMissedFrames(bool now)
     lastMissedReport = time;
 }
 
+void ScriptBridge::ReportDroppedLines(bool now)
+{
+    droppedLines.Add(lineBuffer.TakeDroppedLines());
+    const bool first = !droppedLines.HasReported();
+    const std::int64_t count = droppedLines.Take(Clock::now(), now);
+    const std::string limit = std::to_string(LineAssembler::kMaxLineLength) + " bytes";
+    if (count == 1 && first)
+    {
+        LogWarn("Script host line longer than " + limit + " was dropped.");
+    }
+    else if (count > 0)
+    {
+        LogWarn("Script host sent " + std::to_string(count) + (first ? "" : " more") +
+                (count == 1 ? " line" : " lines") + " longer than " + limit + "; " +
+                (count == 1 ? "it was" : "they were") + " dropped.");
+    }
+}
+
 void ScriptBridge::Shutdown()
 {
     ReportMissedFrames(true);
@@ -200,6 +241,7 @@ void ScriptBridge::Shutdown()
         }
         shuttingDown = false;
     }
+    ReportDroppedLines(true);
     child.Close();
     pendingInput.clear();
 }
@@ -394,6 +436,10 @@ void ScriptBridge::ReportChildExit(const ChildExit& exit)
 void ScriptBridge::ReceiveOutput(std::string_view bytes)
 {
     lineBuffer.Feed(bytes, [this](std::string_view line) { HandleLine(line); });
+    if (lineBuffer.HasDroppedLines() || droppedLines.HasPending())
+    {
+        ReportDroppedLines(false);
+    }
 }
 
 void ScriptBridge::ClearFrame()
@@ -413,6 +459,7 @@ void ScriptBridge::SetProjectDirectory(const std::filesystem::path& directory)
     projectDirectory = directory;
     texturePaths.SetBase(directory);
     soundPaths.SetBase(directory);
+    fontPaths.SetBase(directory);
 }
 
 void ScriptBridge::HandleLine(std::string_view line)
@@ -530,7 +577,7 @@ void ScriptBridge::Apply(const TextRecord& record)
         return;
     }
     const SharedPath* fontPath = nullptr;
-    if (!record.font.empty() && (fontPath = texturePaths.Resolve(record.font)) == nullptr)
+    if (!record.font.empty() && (fontPath = fontPaths.Resolve(record.font)) == nullptr)
     {
         return;
     }

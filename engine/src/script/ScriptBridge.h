@@ -13,6 +13,7 @@
 #include "script/ScriptHostConfig.h"
 #include "script/ScriptRecord.h"
 #include "script/TexturePathCache.h"
+#include "script/ThrottledCount.h"
 
 #include <chrono>
 #include <cstddef>
@@ -55,6 +56,8 @@ public:
     static constexpr std::size_t kMaxRecordsPerList = 262144;
     // The most one read takes from the output pipe.
     static constexpr std::size_t kReadChunk = 65536;
+    // No line the engine sends is longer (without its LF).
+    static constexpr std::size_t kMaxSentLine = 65536;
 
     explicit ScriptBridge(ScriptBridgeTimeouts timeouts = {});
     ~ScriptBridge();
@@ -82,6 +85,12 @@ public:
     // the reload time-out. False, sending nothing, when "reload" was not
     // agreed or the host cannot answer.
     bool RequestReload();
+    // Font files of the game's text that the renderer loaded again (their
+    // new faces draw from the next frame on): with "fonts" agreed, each font
+    // field of the host's TEXT_DRAW lines that named one of them goes back
+    // as FONT_CHANGED, before the next FRAME, so that the host measures with
+    // the new file from the same frame on. Nothing without "fonts".
+    void SendFontsChanged(const std::vector<std::filesystem::path>& changed);
     // The answer to the last RELOAD since the last call (Kind::None while
     // there is none).
     ReloadAnswer TakeReloadAnswer() { return std::exchange(reloadAnswer, {}); }
@@ -166,6 +175,9 @@ private:
     // Reports the frames missed since the last report, when the interval
     // has passed or now is true.
     void ReportMissedFrames(bool now);
+    // Reports the over-long lines dropped since the last report: the first
+    // at once, later ones counted, at most every 5 s or when now is true.
+    void ReportDroppedLines(bool now);
     bool WordReceived(std::string_view word) const;
     // Whether a list holding count records of this frame takes one more;
     // when not, the limit is reported once a frame.
@@ -204,6 +216,7 @@ private:
     std::filesystem::path projectDirectory;
     // Output read from the child that does not end in LF yet.
     LineAssembler lineBuffer;
+    ThrottledCount droppedLines;
     FrameSnapshot snapshot;
     std::vector<ColliderInfo> colliders;
     bool readyReceived = false;
@@ -245,8 +258,10 @@ private:
     std::string frameLines;
     TexturePathCache texturePaths;
     std::vector<AudioCommand> audioCommands;
-    // Sound paths resolve like texture paths, in a cache of their own.
+    // Sound paths resolve like texture paths, in a cache of their own; so
+    // do font paths, which FONT_CHANGED names again.
     TexturePathCache soundPaths;
+    TexturePathCache fontPaths;
 };
 
 } // namespace Marrowvane

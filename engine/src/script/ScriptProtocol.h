@@ -48,6 +48,8 @@ inline constexpr std::string_view kReloaded = "RELOADED";
 inline constexpr std::string_view kReloadFailed = "RELOAD_FAILED|";
 // Extension "errors", from the host.
 inline constexpr std::string_view kGameError = "GAME_ERROR|";
+// Extension "fonts", from the engine.
+inline constexpr std::string_view kFontChanged = "FONT_CHANGED|";
 
 // Extension "input", engine to script host.
 inline constexpr std::string_view kKeyDown = "KEY_DOWN|";

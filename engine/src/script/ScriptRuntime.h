@@ -29,6 +29,8 @@ public:
     // See ScriptBridge::RequestReload.
     bool RequestReload() { return bridge->RequestReload(); }
     ReloadAnswer TakeReloadAnswer() { return bridge->TakeReloadAnswer(); }
+    // See ScriptBridge::SendFontsChanged.
+    void SendFontsChanged(const std::vector<std::filesystem::path>& changed) { bridge->SendFontsChanged(changed); }
     void Update(float dt);
     // Valid while the runtime lives; its content changes with each Update.
     const FrameSnapshot& GetFrame() const;

@@ -54,4 +54,17 @@ const SharedPath* TexturePathCache::Resolve(std::string_view text)
     return last->second ? &*last->second : nullptr;
 }
 
+std::vector<std::string> TexturePathCache::TextsResolvedTo(const std::filesystem::path& path) const
+{
+    std::vector<std::string> texts;
+    for (const auto& [text, resolved] : entries)
+    {
+        if (resolved && *resolved == path)
+        {
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
 } // namespace Marrowvane

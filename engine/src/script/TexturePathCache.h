@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Marrowvane
 {
@@ -36,6 +37,8 @@ public:
     const SharedPath* Resolve(std::string_view text);
 
     std::size_t Size() const { return entries.size(); }
+    // The texts (of those still kept) that resolved to path, in no order.
+    std::vector<std::string> TextsResolvedTo(const std::filesystem::path& path) const;
     // How many times the file system was asked, for tests and benchmarks.
     std::size_t ResolveCount() const { return resolveCount; }
 

@@ -2,11 +2,16 @@
 // settled; a half-written one never replaces it.
 #include "render/Renderer.h"
 
+#include "render/FontLibrary.h"
+
 #include "TextureTestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <span>
+#include <vector>
 #include <string>
 
 namespace Marrowvane
@@ -85,6 +90,37 @@ TEST(TextureReload, AMissingTextureLoadsWhenItsFileAppears)
     LookTwice(renderer);
     ASSERT_TRUE(texture->IsLoaded());
     EXPECT_EQ(texture->GetImage()->GetPixel(0, 0), kRed);
+}
+
+// What the script host hears of ("fonts"): the font files whose text is
+// drawn with another face after the look, and only those.
+TEST(TextureReload, TheFontsNowDrawnWithAnotherFaceAreNamed)
+{
+    ScratchDir dir;
+    Renderer renderer;
+    const std::span<const std::uint8_t> font = BuiltInFontBytes();
+    const auto write = [](const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+    };
+    const auto changed = dir / "changed.ttf";
+    const auto cut = dir / "cut.ttf";
+    const auto same = dir / "same.ttf";
+    for (const auto& path : {changed, cut, same})
+    {
+        write(path, font);
+        renderer.GetFonts().Get(path);
+    }
+    EXPECT_TRUE(renderer.ReloadChangedAssets().empty());
+    std::vector<std::uint8_t> longer(font.begin(), font.end());
+    longer.resize(longer.size() + 4);
+    write(changed, longer);
+    write(cut, font.first(100)); // refused: the old face stays
+    EXPECT_TRUE(renderer.ReloadChangedAssets().empty()); // seen, not settled
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(renderer.ReloadChangedAssets(), std::vector<std::filesystem::path>{changed});
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(renderer.ReloadChangedAssets().empty());
 }
 
 } // namespace

@@ -378,5 +378,25 @@ TEST_F(HandleLineTest, OneFrameHoldsAtMostTheRecordLimit)
     EXPECT_EQ(bridge.GetSnapshot().rects.size(), 1u);
 }
 
+// One warning for the first over-long line, not one a frame: the later ones
+// are counted, reported at most every few seconds and at the end.
+TEST_F(HandleLineTest, OverLongLinesAreWarnedAboutOnceThenCounted)
+{
+    const std::string tooLong(LineAssembler::kMaxLineLength + 1, 'x');
+    testing::internal::CaptureStdout();
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        bridge.ReceiveOutput(tooLong + "\nEND_FRAME\n");
+        EXPECT_TRUE(bridge.IsEndFrameReceived());
+        bridge.ClearFrame();
+    }
+    const std::string during = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(during, "[Warn] Script host line longer than 1048576 bytes was dropped.\n");
+    testing::internal::CaptureStdout();
+    bridge.Shutdown();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "[Warn] Script host sent 29 more lines longer than 1048576 bytes; they were dropped.\n");
+}
+
 } // namespace
 } // namespace Marrowvane

@@ -181,9 +181,8 @@ TEST_F(LineAssemblerTest, ALineOfExactlyTheLimitIsKept)
     EXPECT_EQ(output, "");
 }
 
-TEST_F(LineAssemblerTest, ALongerLineIsDroppedWholeWithOneWarning)
+TEST_F(LineAssemblerTest, ALongerLineIsDroppedWholeAndCounted)
 {
-    const std::string warning = "[Warn] Script host line longer than 1048576 bytes was dropped.\n";
     struct Case
     {
         const char* name;
@@ -213,7 +212,9 @@ TEST_F(LineAssemblerTest, ALongerLineIsDroppedWholeWithOneWarning)
         }
         const std::string output = testing::internal::GetCapturedStdout();
         EXPECT_EQ(got, (std::vector<std::string>{"a", "READY"}));
-        EXPECT_EQ(output, warning);
+        EXPECT_EQ(output, "") << "the bridge reports it";
+        EXPECT_EQ(fresh.TakeDroppedLines(), 1);
+        EXPECT_EQ(fresh.TakeDroppedLines(), 0);
         EXPECT_LE(mostPending, LineAssembler::kMaxLineLength + 1);
     }
 }

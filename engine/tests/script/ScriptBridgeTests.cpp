@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -416,6 +417,48 @@ TEST_F(ScriptBridgeTest, TheFramesEventsGoBeforeFrameOnlyToAHostThatAgreedThemAn
         EXPECT_EQ(ReceivedLines(), c.received);
         events.RemovePad(2);
         events.ClearEvents();
+    }
+}
+
+// A font file that the renderer loaded again is named back to the host, as
+// its TEXT_DRAW lines named it, before the next FRAME; only with "fonts".
+TEST_F(ScriptBridgeTest, AFontThatChangedIsNamedBeforeTheNextFrameToAHostThatAgreedFonts)
+{
+    Answer("TEXT_DRAW|0|1|0|0|16|255|255|255|255|0|0|0|fonts/a.ttf|A\n"
+           "TEXT_DRAW|0|1|0|0|16|255|255|255|255|0|0|0|./fonts/a.ttf|B\n"
+           "TEXT_DRAW|0|1|0|0|16|255|255|255|255|0|0|0|b.ttf|C\n");
+    const std::string frame = "FRAME|0.05||0,0|";
+    struct Case
+    {
+        const char* announced;
+        std::vector<std::string> received;
+    };
+    const Case cases[] = {
+        {"text,fonts",
+         {"EXTENSIONS|text,fonts", "START", frame, "FONT_CHANGED|./fonts/a.ttf", "FONT_CHANGED|fonts/a.ttf", frame,
+          "SHUTDOWN"}},
+        {"text", {"EXTENSIONS|text", "START", frame, frame, "SHUTDOWN"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.announced);
+        Knob(StandIn::kExtensions, c.announced);
+        ScriptBridge bridge(Short());
+        CapturedConsole console;
+        ASSERT_TRUE(bridge.Start(config));
+        bridge.SendStart();
+        bridge.ExchangeFrame(0.05f);
+        ASSERT_EQ(bridge.GetSnapshot().draws.size(), 3u);
+        bridge.SendFontsChanged({bridge.GetSnapshot().draws[0].fontPath, project / "unused.ttf"});
+        bridge.ExchangeFrame(0.05f);
+        bridge.Shutdown();
+        console.Stop();
+        std::vector<std::string> received = ReceivedLines();
+        if (received.size() == 7)
+        {
+            std::sort(received.begin() + 3, received.begin() + 5); // in no set order
+        }
+        EXPECT_EQ(received, c.received);
     }
 }
 

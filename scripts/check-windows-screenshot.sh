@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The Windows engine draws what the Linux engine draws: BasicGame, run headless
 # for 120 fixed steps by both with the real script host (the Windows one under
-# Wine, through scripts/run-windows.sh), gives pixel-identical screenshots.
+# Wine, through scripts/run-windows.sh), gives identical screenshots: the same
+# pixels and, since both write PNGs with the engine's one writer, the same
+# bytes (a golden picture made on Linux passes `cmp` on Windows).
 #
 #   scripts/check-windows-screenshot.sh [OUT_DIR]      (OUT_DIR: build-windows/check)
 #
-# Builds what is missing on both sides. Exit 0 when the pictures are equal;
+# Builds what is missing on both sides. Exit 0 when the files are equal;
 # 1 with a line saying how they differ, or which run failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,5 +38,9 @@ if ! scripts/compare-png.py "$out/linux.png" "$out/windows.png"; then
     echo "The Windows script host missed a frame's 500 ms (a machine too loaded?), so its picture is a frame behind:"
     grep "did not answer" "$out/windows.log"
   fi
+  exit 1
+fi
+if ! cmp -s "$out/linux.png" "$out/windows.png"; then
+  echo "The pictures have the same pixels but other PNG bytes: $out/linux.png, $out/windows.png"
   exit 1
 fi

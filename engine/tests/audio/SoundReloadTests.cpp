@@ -257,6 +257,35 @@ TEST(VorbisStream, ATruncatedSoundIsRefusedWithOneWarningWhereverItIsCut)
     }
 }
 
+// An MP3 file without LAME's Info header (its first frame) has no length
+// to check against: a last frame cut off in the middle still tells.
+TEST(MusicStream, AnMp3WithoutALengthCutInAFrameStopsWithOneWarning)
+{
+    const std::string whole = ReadBytes(fs::path(MARROWVANE_TEST_DATA_DIR) / "tone_left_48000.mp3")
+                                  .substr(192); // 64 kbit/s at 48 kHz
+    ASSERT_EQ(whole.size() % 192, 0u);
+    Testing::TemporaryDirectory folder;
+    for (const std::size_t size :
+         {whole.size(), whole.size() - 1, whole.size() - 16, whole.size() - 100, whole.size() / 2 + 50})
+    {
+        SCOPED_TRACE(size);
+        const fs::path cut = folder.Path() / ("cut" + std::to_string(size) + ".mp3");
+        WriteBytes(cut, whole.substr(0, size));
+        SoundStreamResult opened = OpenSoundFile(cut);
+        ASSERT_TRUE(opened.stream) << opened.error;
+        MusicStream music(std::move(opened.stream), "cut", false, 0.0f);
+        std::vector<float> mix(2 * 4096);
+        testing::internal::CaptureStdout();
+        for (int block = 0; block < 64 && music.MixInto(mix.data(), 4096, 1.0f); ++block)
+        {
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  size == whole.size()
+                      ? ""
+                      : "[Warn] Music stopped: the sound data is truncated or cannot be decoded: cut\n");
+    }
+}
+
 // Music cut short plays what there is, then says so once, naming the file.
 TEST(MusicStream, TruncatedOggOrMp3MusicStopsWithOneWarningWhereverItIsCut)
 {

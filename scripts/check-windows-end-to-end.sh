@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows engine end to end, for scripts/test-windows.sh to run after the
 # Windows unit tests: BasicGame under Wine with the real script host, its
-# screenshot compared pixel for pixel with the Linux engine's
-# (check-windows-screenshot.sh), and the package unzipped and run
+# screenshot and sound recording compared byte for byte with the Linux
+# engine's (check-windows-screenshot.sh), and the package unzipped and run
 # (check-windows-package.sh). Prints how long each took; exit 0 when both pass.
 set -uo pipefail
 cd "$(dirname "$0")/.."

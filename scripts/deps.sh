@@ -14,10 +14,10 @@ MARROWVANE_PACKAGES=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   libsdl2-dev libsdl2-image-dev libpixman-1-dev libfreetype-dev
-  libvorbis-dev vorbis-tools libmpg123-dev
+  libvorbis-dev vorbis-tools libmpg123-dev zlib1g-dev
   clang-14 libclang-rt-14-dev
   xvfb xdotool libx11-dev
-  g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xz-utils
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev xz-utils
   # Wine's X11 driver loads these at run time; apt lists them only as
   # recommended, and the install below takes no recommendations.
   libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 libxrandr2 libxrender1 libxxf86vm1 fonts-wine

@@ -38,8 +38,15 @@ declare -A pc_file=(
   [mpg123]=libmpg123.pc
 )
 
+# How a library is built, when that changed since a prefix was made: a
+# prefix whose library was built otherwise builds it again.
+declare -A build_kind=(
+  [freetype]="with Debian's mingw-w64 zlib"
+)
+
 built() {
-  [ -f "$prefix/lib/pkgconfig/${pc_file[$1]}" ] && [ -f "$prefix/.built-$1" ]
+  [ -f "$prefix/lib/pkgconfig/${pc_file[$1]}" ] && [ -f "$prefix/.built-$1" ] &&
+    grep -qF -- "${build_kind[$1]:-}" "$prefix/.built-$1"
 }
 
 # Fetches and unpacks a Debian source package into $src/<package> (once).
@@ -105,9 +112,11 @@ build_package() {
       cmake_build libvorbis "$src/libvorbis"
       ;;
     freetype)
-      # Outlines only: no zlib, libpng, bzip2, Brotli or HarfBuzz.
+      # Outlines only: no libpng, bzip2, Brotli or HarfBuzz. Its gzip
+      # module uses the zlib the engine links (libz-mingw-w64-dev), not a
+      # copy of its own, whose symbols would clash with it.
       cmake_build freetype "$src/freetype" \
-        -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+        -DFT_REQUIRE_ZLIB=ON -DZLIB_USE_STATIC_LIBS=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
       ;;
     mpg123)
@@ -118,7 +127,7 @@ build_package() {
   esac
   [ -f "$prefix/lib/pkgconfig/${pc_file[$package]}" ] ||
     fail "$package installed no ${pc_file[$package]} into $prefix"
-  echo "$version" >"$prefix/.built-$package"
+  echo "$version ${build_kind[$package]:-}" >"$prefix/.built-$package"
 }
 
 command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 ||

@@ -56,7 +56,8 @@ bool AudioOutput::Close()
     sink.reset();
     if (recording.IsOpen() && !recording.Finish())
     {
-        LogError("Could not write the audio recording: " + PathToUtf8(recordingPath));
+        LogError("Could not write the audio recording: " + PathToUtf8(recordingPath) +
+                 " (is the disk full?); the file that was there is kept.");
         return false;
     }
     return true;

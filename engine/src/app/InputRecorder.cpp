@@ -36,11 +36,6 @@ InputState CurrentInputState()
 
 } // namespace
 
-InputRecorder::~InputRecorder()
-{
-    Close();
-}
-
 bool InputRecorder::Open(const std::filesystem::path& recordingPath)
 {
     path = recordingPath;
@@ -49,8 +44,11 @@ bool InputRecorder::Open(const std::filesystem::path& recordingPath)
     {
         std::filesystem::create_directories(path.parent_path(), ignored);
     }
-    file.open(path, std::ios::binary | std::ios::trunc);
-    if (!file.is_open())
+    full = false;
+    failed = false;
+    frames = 0;
+    bytes = 0;
+    if (!file.Open(path))
     {
         LogError("Could not create the input recording: " + PathToUtf8(path));
         return false;
@@ -63,7 +61,7 @@ bool InputRecorder::Open(const std::filesystem::path& recordingPath)
 
 void InputRecorder::RecordFrame(float dt)
 {
-    if (!file.is_open() || full || failed)
+    if (!file.IsOpen() || full || failed)
     {
         return;
     }
@@ -83,17 +81,17 @@ void InputRecorder::RecordFrame(float dt)
 
 bool InputRecorder::Close()
 {
-    if (!file.is_open())
+    if (!file.IsOpen())
     {
         return true;
     }
     lines.clear();
     AppendReplayEnd(lines, frames);
     Write(lines);
-    file.close();
-    if (failed || file.fail())
+    if (!file.Commit())
     {
-        LogError("Could not write the input recording: " + PathToUtf8(path));
+        LogError("Could not write the input recording: " + PathToUtf8(path) +
+                 " (is the disk full?); the file that was there is kept.");
         return false;
     }
     return true;
@@ -105,10 +103,10 @@ void InputRecorder::Write(const std::string& text)
     {
         return;
     }
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.flush();
+    file.Write(text);
+    file.Flush();
     bytes += text.size();
-    failed = !file.good();
+    failed = file.Failed();
 }
 
 } // namespace Marrowvane

@@ -6,8 +6,10 @@
 #include <mpg123.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
+#include <string_view>
 
 namespace Marrowvane
 {
@@ -77,6 +79,34 @@ std::int64_t PromisedFrames(mpg123_handle* decoder)
     }
     const off_t length = mpg123_length(decoder);
     return length > 0 ? static_cast<std::int64_t>(length) : -1;
+}
+
+// Without a length in an Info header: whether the file goes on past the end
+// of the last frame decoded with bytes that are no tag (ID3v1 "TAG", APE
+// "APETAGEX", "LYRICS"), i.e. a last frame cut off. A file cut exactly
+// between two frames cannot be told from a whole one.
+bool EndsInPartOfAFrame(mpg123_handle* decoder, std::FILE* file)
+{
+    mpg123_frameinfo info{};
+    const off_t lastFrame = mpg123_framepos(decoder);
+    const long position = std::ftell(file);
+    if (lastFrame < 0 || mpg123_info(decoder, &info) != MPG123_OK || position < 0 ||
+        std::fseek(file, 0, SEEK_END) != 0)
+    {
+        return false;
+    }
+    const long size = std::ftell(file);
+    const long end = static_cast<long>(lastFrame) + info.framesize;
+    bool cut = false;
+    if (size - end >= 4 && std::fseek(file, end, SEEK_SET) == 0)
+    {
+        std::array<char, 8> next{};
+        const std::size_t got = std::fread(next.data(), 1, next.size(), file);
+        const std::string_view start(next.data(), got);
+        cut = !start.starts_with("TAG") && !start.starts_with("APETAGEX") && !start.starts_with("LYRICS");
+    }
+    std::fseek(file, position, SEEK_SET);
+    return cut;
 }
 
 } // namespace
@@ -177,7 +207,8 @@ std::size_t Mp3Stream::Read(float* stereo, std::size_t frameCount)
         framesRead += static_cast<std::int64_t>(got);
         if (result == MPG123_DONE)
         {
-            failed = framesRead < promisedFrames;
+            failed =
+                promisedFrames >= 0 ? framesRead < promisedFrames : EndsInPartOfAFrame(decoder, file.get());
             break;
         }
         // A new format part way (another rate or channel count) is a

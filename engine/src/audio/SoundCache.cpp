@@ -14,8 +14,12 @@ std::shared_ptr<const SoundBuffer> SoundCache::Get(const std::filesystem::path& 
     }
     FileVersion version;
     version.Take(path);
-    std::shared_ptr<const SoundBuffer> sound = Load(path);
-    const std::size_t bytes = sound ? sound->Bytes() : 0;
+    Loaded loaded = Load(path);
+    if (!loaded.sound)
+    {
+        LogWarn("Sound cannot be played (" + loaded.problem + "): " + PathToUtf8(path));
+    }
+    const std::size_t bytes = loaded.sound ? loaded.sound->Bytes() : 0;
     if (entries.size() >= kMaxEntries || cachedBytes + bytes > kMaxCachedBytes)
     {
         entries.clear();
@@ -23,54 +27,51 @@ std::shared_ptr<const SoundBuffer> SoundCache::Get(const std::filesystem::path& 
         cachedBytes = 0;
     }
     versions[path] = version;
-    entries.emplace(path, sound);
+    entries.emplace(path, loaded.sound);
     cachedBytes += bytes;
-    return sound;
+    return loaded.sound;
 }
 
 void SoundCache::ReloadChanged()
 {
     for (auto& [path, version] : versions)
     {
-        if (!version.Changed(path))
+        const FileLook look = version.Look(path);
+        if (look == FileLook::Same)
         {
             continue;
         }
-        std::shared_ptr<const SoundBuffer> sound = Load(path);
-        if (!sound)
+        Loaded loaded = look == FileLook::Gone ? Loaded{nullptr, WhyNotARegularFile(path)} : Load(path);
+        if (!loaded.sound)
         {
-            continue; // Load said why; the old sound stays until the file changes again
+            // The old sound stays until the file changes again.
+            LogWarn("Sound cannot be reloaded (" + loaded.problem + "): " + PathToUtf8(path) +
+                    "; the sound loaded before stays.");
+            continue;
         }
         std::shared_ptr<const SoundBuffer>& entry = entries[path];
         cachedBytes -= entry ? entry->Bytes() : 0;
-        cachedBytes += sound ? sound->Bytes() : 0;
-        entry = std::move(sound);
+        cachedBytes += loaded.sound->Bytes();
+        entry = std::move(loaded.sound);
         LogInfo("Sound reloaded: " + PathToUtf8(path));
     }
 }
 
-std::shared_ptr<const SoundBuffer> SoundCache::Load(const std::filesystem::path& path)
+SoundCache::Loaded SoundCache::Load(const std::filesystem::path& path)
 {
-    const std::string name = PathToUtf8(path);
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > kMaxFileBytes)
     {
-        LogWarn("Sound is too large (over " + std::to_string(kMaxFileBytes) + " bytes), not played: " + name);
-        return nullptr;
+        return {nullptr, "larger than " + std::to_string(kMaxFileBytes) + " bytes"};
     }
     SoundStreamResult opened = OpenSoundFile(path);
     if (!opened.stream)
     {
-        LogWarn("Sound cannot be played (" + opened.error + "): " + name);
-        return nullptr;
+        return {nullptr, std::move(opened.error)};
     }
     SoundBufferResult decoded = DecodeSoundBuffer(*opened.stream);
-    if (!decoded.sound)
-    {
-        LogWarn("Sound cannot be played (" + decoded.error + "): " + name);
-    }
-    return decoded.sound;
+    return {std::move(decoded.sound), std::move(decoded.error)};
 }
 
 } // namespace Marrowvane

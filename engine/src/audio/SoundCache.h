@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace Marrowvane
 {
@@ -30,12 +31,20 @@ public:
 
     // Hot reload: each cached sound whose file changed on disk (and settled,
     // FileVersion) is decoded again; the new sound takes the old one's place
-    // for the plays that follow when it can be played, else the old one stays
-    // (one warning). Voices playing go on with the sound they started with.
+    // for the plays that follow when it can be played ("Sound reloaded:
+    // PATH"), else the old one stays ("Sound cannot be reloaded (why): PATH;
+    // the sound loaded before stays."). A file that goes away, or becomes a
+    // folder, is said once the same way. Voices playing go on with the sound
+    // they started with.
     void ReloadChanged();
 
 private:
-    std::shared_ptr<const SoundBuffer> Load(const std::filesystem::path& path);
+    struct Loaded
+    {
+        std::shared_ptr<const SoundBuffer> sound;
+        std::string problem; // why there is no sound, for a warning
+    };
+    static Loaded Load(const std::filesystem::path& path);
 
     std::map<std::filesystem::path, std::shared_ptr<const SoundBuffer>> entries;
     std::map<std::filesystem::path, FileVersion> versions; // of the entries' files

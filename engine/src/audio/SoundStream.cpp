@@ -3,6 +3,7 @@
 #include "audio/Mp3Stream.h"
 #include "audio/VorbisStream.h"
 #include "audio/WavStream.h"
+#include "core/FileSystem.h"
 
 #include <array>
 #include <cstdint>
@@ -36,10 +37,9 @@ SoundStreamResult OpenSoundStream(FilePointer file)
 
 SoundStreamResult OpenSoundFile(const std::filesystem::path& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (std::string why = WhyNotARegularFile(path); !why.empty())
     {
-        return {nullptr, "the file was not found"};
+        return {nullptr, std::move(why)};
     }
 #ifdef _WIN32
     FilePointer file(_wfopen(path.c_str(), L"rb"));

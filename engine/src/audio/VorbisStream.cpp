@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace Marrowvane
 {
@@ -37,6 +38,50 @@ long TellBytes(void* source)
 // The FILE belongs to the stream, which closes it after ov_clear.
 constexpr ov_callbacks kCallbacks{ReadBytes, SeekBytes, nullptr, TellBytes};
 
+// An Ogg page is at most 27 + 255 + 255 * 255 bytes.
+constexpr long kMaxPageBytes = 65307;
+
+// Whether the last whole page in the file's last kMaxPageBytes * 2 bytes is
+// an end-of-stream page: a file cut anywhere after its first pages is not.
+// Leaves the file where it was.
+bool EndsWithLastPage(std::FILE* file)
+{
+    const long start = std::ftell(file);
+    if (start < 0 || std::fseek(file, 0, SEEK_END) != 0)
+    {
+        return true; // cannot look: let the decoder decide
+    }
+    const long size = std::ftell(file);
+    const long from = std::max(0L, size - 2 * kMaxPageBytes);
+    std::vector<char> tail(static_cast<std::size_t>(std::max(0L, size - from)));
+    const bool read =
+        std::fseek(file, from, SEEK_SET) == 0 && std::fread(tail.data(), 1, tail.size(), file) == tail.size();
+    std::fseek(file, start, SEEK_SET);
+    if (!read || tail.empty())
+    {
+        return !read;
+    }
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(tail.size()));
+    bool lastIsEnd = false;
+    if (buffer != nullptr)
+    {
+        std::copy(tail.begin(), tail.end(), buffer);
+        ogg_sync_wrote(&sync, static_cast<long>(tail.size()));
+        ogg_page page;
+        for (int result; (result = ogg_sync_pageout(&sync, &page)) != 0;)
+        {
+            if (result > 0)
+            {
+                lastIsEnd = ogg_page_eos(&page) != 0;
+            }
+        }
+    }
+    ogg_sync_clear(&sync);
+    return lastIsEnd;
+}
+
 } // namespace
 
 VorbisStream::~VorbisStream()
@@ -51,6 +96,7 @@ SoundStreamResult VorbisStream::Open(FilePointer file)
 {
     std::unique_ptr<VorbisStream> stream(new VorbisStream);
     stream->file = std::move(file);
+    stream->endsWell = EndsWithLastPage(stream->file.get());
     if (ov_open_callbacks(stream->file.get(), &stream->vorbis, nullptr, 0, kCallbacks) != 0)
     {
         return {nullptr, "Ogg Vorbis: not a readable Vorbis stream"};
@@ -82,6 +128,7 @@ std::size_t VorbisStream::Read(float* stereo, std::size_t frameCount)
         const long got = ov_read_float(&vorbis, &pcm, want, &section);
         if (got == 0)
         {
+            failed = !endsWell;
             break;
         }
         if (got == OV_HOLE && ++holes <= kMaxHolesInARow)

@@ -12,7 +12,10 @@ namespace Marrowvane
 {
 
 // An Ogg Vorbis file, decoded a page at a time. Chained files play on only
-// while their rate and channel count stay those of the first stream.
+// while their rate and channel count stay those of the first stream. A file
+// whose last page is not an end-of-stream page was cut short: it plays to
+// where it breaks off and then counts as failed (the decoder alone would end
+// there without a word).
 class VorbisStream final : public SoundStream
 {
 public:
@@ -30,6 +33,7 @@ private:
     OggVorbis_File vorbis{};
     bool opened = false;
     int channels = 0;
+    bool endsWell = true; // the file's last page ends its stream
 };
 
 } // namespace Marrowvane

@@ -44,48 +44,53 @@ std::array<std::uint8_t, kHeaderBytes> Header(std::uint32_t dataBytes)
 
 bool WavWriter::Open(const std::filesystem::path& path)
 {
-#ifdef _WIN32
-    file.reset(_wfopen(path.c_str(), L"wb"));
-#else
-    file.reset(std::fopen(path.c_str(), "wb"));
-#endif
     dataBytes = 0;
-    failed = false;
-    if (!file)
+    if (!file.Open(path))
     {
         return false;
     }
     const auto header = Header(0);
-    failed = std::fwrite(header.data(), 1, header.size(), file.get()) != header.size();
+    file.Write(std::as_bytes(std::span(header)));
     return true;
 }
 
 void WavWriter::Write(std::span<const std::int16_t> samples)
 {
-    if (!file || samples.size_bytes() > kMaxDataBytes - dataBytes)
+    if (!file.IsOpen() || samples.size_bytes() > kMaxDataBytes - dataBytes)
     {
         return;
     }
-    std::array<std::uint8_t, 2> bytes{};
+    // Little-endian whatever the machine, a block at a time.
+    std::array<std::uint8_t, 4096> bytes{};
+    std::size_t held = 0;
     for (const std::int16_t sample : samples)
     {
-        PutLe(bytes.data(), static_cast<std::uint16_t>(sample), 2);
-        failed |= std::fwrite(bytes.data(), 1, 2, file.get()) != 2;
+        PutLe(bytes.data() + held, static_cast<std::uint16_t>(sample), 2);
+        held += 2;
+        if (held == bytes.size())
+        {
+            file.Write(std::as_bytes(std::span(bytes)));
+            held = 0;
+        }
     }
+    file.Write(std::as_bytes(std::span(bytes).first(held)));
     dataBytes += static_cast<std::uint32_t>(samples.size_bytes());
 }
 
 bool WavWriter::Finish()
 {
-    if (!file)
+    if (!file.IsOpen())
     {
         return false;
     }
     const auto header = Header(dataBytes);
-    failed |= std::fseek(file.get(), 0, SEEK_SET) != 0 ||
-              std::fwrite(header.data(), 1, header.size(), file.get()) != header.size();
-    failed |= std::fclose(file.release()) != 0;
-    return !failed;
+    if (std::fseek(file.Stream(), 0, SEEK_SET) != 0)
+    {
+        file.Abandon();
+        return false;
+    }
+    file.Write(std::as_bytes(std::span(header)));
+    return file.Commit();
 }
 
 } // namespace Marrowvane

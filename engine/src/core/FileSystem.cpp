@@ -227,4 +227,22 @@ bool PathExists(const std::filesystem::path& path)
     return std::filesystem::exists(path);
 }
 
+std::string WhyNotARegularFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    switch (status.type())
+    {
+    case std::filesystem::file_type::regular: return {};
+    case std::filesystem::file_type::not_found:
+    case std::filesystem::file_type::none: return "the file was not found";
+    case std::filesystem::file_type::directory: return "it is a folder, not a regular file";
+    case std::filesystem::file_type::fifo: return "it is a FIFO, not a regular file";
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character: return "it is a device, not a regular file";
+    case std::filesystem::file_type::socket: return "it is a socket, not a regular file";
+    default: return "it is not a regular file";
+    }
+}
+
 } // namespace Marrowvane

@@ -56,6 +56,12 @@ std::string_view PathTextView(const Path& path)
     }
 }
 
+// Empty when path names a regular file (through links); else why it is not
+// one, for a warning: "the file was not found", "it is a folder, not a
+// regular file", "it is a FIFO, not a regular file", "it is a device, not a
+// regular file", ... Never throws.
+std::string WhyNotARegularFile(const std::filesystem::path& path);
+
 // True for any existing entry, directories included; false when absent.
 // Other file-system errors pass on as std::filesystem::filesystem_error.
 bool PathExists(const std::filesystem::path& path);

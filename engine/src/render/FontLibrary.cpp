@@ -56,9 +56,16 @@ const FontFace& FontLibrary::Get(const std::filesystem::path& path)
     }
     versions[key] = Watched{path, {}};
     versions[key].version.Take(path);
-    const FontFace& face = Open(path);
-    byPath.emplace(key, &face);
-    return face;
+    std::string problem;
+    const FontFace* face = Open(path, problem);
+    if (face == nullptr)
+    {
+        LogWarn("Font " + key + " cannot be used (" + problem +
+                "); its text is drawn in the built-in font, " + std::string(kBuiltInFontName) + ".");
+        face = builtIn.get();
+    }
+    byPath.emplace(key, face);
+    return *face;
 }
 
 bool FontLibrary::ReloadChanged()
@@ -66,16 +73,25 @@ bool FontLibrary::ReloadChanged()
     bool replaced = false;
     for (auto& [key, watched] : versions)
     {
-        if (!watched.version.Changed(watched.path))
+        const FileLook look = watched.version.Look(watched.path);
+        if (look == FileLook::Same)
         {
             continue;
         }
-        const FontFace& face = Open(watched.path);
-        if (&face != builtIn.get())
+        std::string problem = look == FileLook::Gone ? WhyNotARegularFile(watched.path) : std::string();
+        const FontFace* face = look == FileLook::Gone ? nullptr : Open(watched.path, problem);
+        if (face == nullptr)
         {
-            byPath[key] = &face;
-            replaced = true;
+            const bool builtInStandsIn = byPath[key] == builtIn.get();
+            LogWarn("Font " + key + " cannot be reloaded (" + problem + "); its text " +
+                    (builtInStandsIn ? "is still drawn in the built-in font, " + std::string(kBuiltInFontName)
+                                     : std::string("keeps the font loaded before")) +
+                    ".");
+            continue;
         }
+        byPath[key] = face;
+        replaced = true;
+        LogInfo("Font reloaded: " + key);
     }
     return replaced;
 }
@@ -91,35 +107,34 @@ std::vector<std::filesystem::path> FontLibrary::OpenedPaths() const
     return paths;
 }
 
-const FontFace& FontLibrary::Open(const std::filesystem::path& path)
+const FontFace* FontLibrary::Open(const std::filesystem::path& path, std::string& problem)
 {
-    std::string problem;
     try
     {
+        if (problem = WhyNotARegularFile(path); !problem.empty())
+        {
+            return nullptr;
+        }
         if (std::filesystem::file_size(path) > FontMetrics::kMaxFontBytes)
         {
             problem = "larger than " + std::to_string(FontMetrics::kMaxFontBytes >> 20) + " MiB";
+            return nullptr;
         }
-        else
+        const std::string text = ReadTextFile(path);
+        std::unique_ptr<FontFace> face =
+            FontFace::Open(library, std::vector<std::uint8_t>(text.begin(), text.end()), {},
+                           static_cast<std::uint32_t>(faces.size() + 1), problem);
+        if (face)
         {
-            const std::string text = ReadTextFile(path);
-            std::unique_ptr<FontFace> face =
-                FontFace::Open(library, std::vector<std::uint8_t>(text.begin(), text.end()), {},
-                               static_cast<std::uint32_t>(faces.size() + 1), problem);
-            if (face)
-            {
-                faces.push_back(std::move(face));
-                return *faces.back();
-            }
+            faces.push_back(std::move(face));
+            return faces.back().get();
         }
     }
     catch (const std::exception&)
     {
         problem = "it cannot be read";
     }
-    LogWarn("Font " + PathToUtf8(path) + " cannot be used (" + problem +
-            "); its text is drawn in the built-in font, " + std::string(kBuiltInFontName) + ".");
-    return *builtIn;
+    return nullptr;
 }
 
 } // namespace Marrowvane

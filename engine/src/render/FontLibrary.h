@@ -34,14 +34,18 @@ public:
     const FontFace& Get(const std::filesystem::path& path);
     // Hot reload: each font file opened that changed on disk (and settled,
     // FileVersion) is opened again; its new face takes the old one's place
-    // when it can be used, else the old one stays (one warning). The old
-    // faces live on with the library. True when a face was replaced.
+    // when it can be used ("Font reloaded: PATH"), else the old one stays
+    // ("Font PATH cannot be reloaded (why); its text keeps the font loaded
+    // before."). A file that goes away, or becomes a folder, is said once
+    // the same way. The old faces live on with the library. True when a face
+    // was replaced.
     bool ReloadChanged();
     // The font files opened so far (Get of one of them opens nothing).
     std::vector<std::filesystem::path> OpenedPaths() const;
 
 private:
-    const FontFace& Open(const std::filesystem::path& path);
+    // The face of the file, or null with the problem set.
+    const FontFace* Open(const std::filesystem::path& path, std::string& problem);
 
     FT_LibraryRec_* library = nullptr;
     std::unique_ptr<FontFace> builtIn;

@@ -1,7 +1,7 @@
 #include "render/Renderer.h"
 
 #include "core/Log.h"
-#include "platform/PngWriter.h"
+#include "image/PngWriter.h"
 #include "platform/Window.h"
 #include "render/Canvas.h"
 #include "render/FontLibrary.h"

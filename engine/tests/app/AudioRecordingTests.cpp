@@ -110,5 +110,38 @@ TEST_F(AudioRecordingTest, ARecordingThatCannotBeCreatedFailsTheRun)
     EXPECT_NE(run.err.find("Could not create the audio recording: "), std::string::npos) << Describe(run);
 }
 
+// A kept recording survives a run that cannot write its own: the disk fills
+// after 4 KiB (a file size limit), well before the 8 frames' 77 kB.
+TEST_F(AudioRecordingTest, ARecordingThatCannotBeWrittenKeepsTheOneThatWasThere)
+{
+    const auto path = root / "kept.wav";
+    const std::string kept = Testing::Pcm16Wav(2, 48000, Sine(48000, 440.0, 480, 2));
+    WriteFile(path, kept);
+    launch.environment[StandIn::kRecordDir] = std::nullopt;
+    launch.fileSizeLimit = 4096;
+    launch.arguments = {"--headless", "--frames=" + std::to_string(kFrames), "--fixed-dt=0.05",
+                        "--record-audio=" + path.string(), project.string()};
+    const EngineRun run = Testing::RunEngine(launch);
+    EXPECT_EQ(run.exitCode, 1) << Describe(run);
+    EXPECT_EQ(run.err, "[Error] Could not write the audio recording: " + path.string() +
+                           " (is the disk full?); the file that was there is kept.\n");
+    EXPECT_TRUE(ReadFile(path) == kept) << "the kept recording changed";
+    EXPECT_FALSE(std::filesystem::exists(root / "kept.wav.partial"));
+}
+
+// A run that fails before its first frame records nothing over the kept one.
+TEST_F(AudioRecordingTest, ARunThatFailsToStartKeepsTheRecordingThatWasThere)
+{
+    const auto path = root / "kept.wav";
+    const std::string kept = Testing::Pcm16Wav(2, 48000, Sine(48000, 440.0, 480, 2));
+    WriteFile(path, kept);
+    std::filesystem::remove(project / "Game.dll");
+    launch.arguments = {"--headless", "--frames=2", "--record-audio=" + path.string(), project.string()};
+    const EngineRun run = Testing::RunEngine(launch);
+    EXPECT_EQ(run.exitCode, 1) << Describe(run);
+    EXPECT_TRUE(ReadFile(path) == kept) << "the kept recording changed";
+    EXPECT_FALSE(std::filesystem::exists(root / "kept.wav.partial"));
+}
+
 } // namespace
 } // namespace Marrowvane

@@ -98,6 +98,17 @@ EngineRun RunEngine(const EngineLaunch& launch)
         {
             ::_exit(126);
         }
+        if (launch.fileSizeLimit)
+        {
+            // A write past the limit then fails instead of ending the process.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(*launch.fileSizeLimit),
+                               static_cast<rlim_t>(*launch.fileSizeLimit)};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            {
+                ::_exit(125);
+            }
+        }
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }

@@ -5,6 +5,7 @@
 // and everything it printed out.
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -39,6 +40,9 @@ struct EngineLaunch
     std::function<void()> action;
     // Sends terminateSignal after action has returned.
     bool signalAfterAction = false;
+    // When set, no file the engine (or its children) writes may grow past
+    // this many bytes: a write beyond fails (EFBIG) as on a full disk.
+    std::optional<std::uint64_t> fileSizeLimit;
 };
 
 std::filesystem::path EngineExecutable();

@@ -62,10 +62,11 @@ TEST_F(ReplayRunTest, TheGameGetsTheRecordedFramesAndTheRunEndsWithThem)
     EXPECT_EQ(run.err, "");
     // The window's own events (a headless window has some) are not sent:
     // only what was recorded, and the pad still connected in frame 2.
-    EXPECT_EQ(GameInput(), (std::vector<std::string>{
-                               "FOCUS_GAINED", "KEY_DOWN|65", "TEXT|a", "BUTTON_DOWN|0|10|20", "PAD_ADDED|0|Pad",
-                               "PAD_DOWN|0|3", "PAD|0|0.5|-0.25|0|0|0|1", "FRAME|0.25|65|10,20|0", "KEY_UP|65",
-                               "PAD|0|0.5|-0.25|0|0|0|1", "FRAME|0.125||11,21|0"}));
+    EXPECT_EQ(GameInput(),
+              (std::vector<std::string>{"FOCUS_GAINED", "KEY_DOWN|65", "TEXT|a", "BUTTON_DOWN|0|10|20",
+                                        "PAD_ADDED|0|Pad", "PAD_DOWN|0|3", "PAD|0|0.5|-0.25|0|0|0|1",
+                                        "FRAME|0.25|65|10,20|0", "KEY_UP|65", "PAD|0|0.5|-0.25|0|0|0|1",
+                                        "FRAME|0.125||11,21|0"}));
 }
 
 TEST_F(ReplayRunTest, ARecordingOfAReplayIsTheSameRecording)
@@ -126,7 +127,8 @@ TEST_F(ReplayRunTest, ABadRecordingIsOneErrorLineBeforeTheGameStarts)
         const EngineRun run = RunEngine(launch);
         EXPECT_EQ(run.exitCode, 1) << Describe(run);
         EXPECT_EQ(run.err, c.err);
-        EXPECT_FALSE(std::filesystem::exists(record / StandIn::kReceivedFile)) << "the script host was started";
+        EXPECT_FALSE(std::filesystem::exists(record / StandIn::kReceivedFile))
+            << "the script host was started";
     }
 }
 
@@ -143,7 +145,8 @@ TEST_F(ReplayRunTest, ScreenshotsAtFramesAndOneWhoseFrameNeverCame)
                         project.string()};
     const EngineRun run = RunEngine(launch);
     EXPECT_EQ(run.exitCode, 1) << Describe(run);
-    EXPECT_EQ(run.err, "[Error] No screenshot of frame 3 (" + never.string() + "): the run ended after frame 2.\n");
+    EXPECT_EQ(run.err,
+              "[Error] No screenshot of frame 3 (" + never.string() + "): the run ended after frame 2.\n");
     EXPECT_TRUE(Picture(first).Loaded());
     EXPECT_TRUE(Picture(second).Loaded());
     EXPECT_FALSE(std::filesystem::exists(never));
@@ -169,6 +172,37 @@ TEST_F(ReplayRunTest, ARecordingThatCannotBeCreatedStopsTheRun)
     const EngineRun run = RunEngine(launch);
     EXPECT_EQ(run.exitCode, 1) << Describe(run);
     EXPECT_EQ(run.err, "[Error] Could not create the input recording: " + path.string() + "\n");
+}
+
+// A kept recording survives a run that cannot write its own: the disk fills
+// after 4 KiB (a file size limit), and the run is long enough to need more.
+TEST_F(ReplayRunTest, ARecordingThatCannotBeWrittenKeepsTheOneThatWasThere)
+{
+    const auto path = root / "kept.replay";
+    WriteFile(path, kRecording);
+    launch.environment[StandIn::kRecordDir] = std::nullopt;
+    launch.fileSizeLimit = 4096;
+    launch.arguments = {"--headless", "--frames=600", "--fixed-dt=0.01", "--record=" + path.string(),
+                        project.string()};
+    const EngineRun run = RunEngine(launch);
+    EXPECT_EQ(run.exitCode, 1) << Describe(run);
+    EXPECT_EQ(run.err, "[Error] Could not write the input recording: " + path.string() +
+                           " (is the disk full?); the file that was there is kept.\n");
+    EXPECT_EQ(ReadFile(path), kRecording);
+    EXPECT_FALSE(std::filesystem::exists(root / "kept.replay.partial"));
+}
+
+// A run that fails before its first frame records nothing over the kept one.
+TEST_F(ReplayRunTest, ARunThatFailsToStartKeepsTheRecordingThatWasThere)
+{
+    const auto path = root / "kept.replay";
+    WriteFile(path, kRecording);
+    std::filesystem::remove(project / "Game.dll");
+    launch.arguments = {"--headless", "--frames=2", "--record=" + path.string(), project.string()};
+    const EngineRun run = RunEngine(launch);
+    EXPECT_EQ(run.exitCode, 1) << Describe(run);
+    EXPECT_EQ(ReadFile(path), kRecording);
+    EXPECT_FALSE(std::filesystem::exists(root / "kept.replay.partial"));
 }
 
 } // namespace

@@ -180,7 +180,8 @@ TEST(SoundCache, AHugeFileIsRefusedBeforeDecodingAndABadOneWarnsOnce)
     EXPECT_FALSE(cache.Get(missing));
     EXPECT_FALSE(cache.Get(missing));
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("too large (over 16777216 bytes), not played: " + huge.string()), std::string::npos)
+    EXPECT_NE(out.find("[Warn] Sound cannot be played (larger than 16777216 bytes): " + huge.string()),
+              std::string::npos)
         << out;
     EXPECT_NE(out.find("not found): " + missing.string()), std::string::npos) << out;
     EXPECT_EQ(out.find("missing.wav"), out.rfind("missing.wav")) << out;

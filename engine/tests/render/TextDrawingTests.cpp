@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -227,7 +229,7 @@ TEST(FontLibraryTest, ABrokenFontIsNamedOnceAndTheBuiltInFontStandsIn)
                   " cannot be used (not a TrueType or OpenType font); its text is drawn in the built-in "
                   "font, DejaVu Sans.\n[Warn] Font " +
                   PathToUtf8(project.Path() / "missing.ttf") +
-                  " cannot be used (it cannot be read); its text is drawn in the built-in font, DejaVu "
+                  " cannot be used (the file was not found); its text is drawn in the built-in font, DejaVu "
                   "Sans.\n");
 }
 
@@ -249,6 +251,92 @@ TEST(FontLibraryTest, AGameFontDrawsItsGlyphsAndTheBuiltInFontTheRest)
     EXPECT_TRUE(layout.Glyphs()[2].builtIn);
     GlyphCache cache;
     EXPECT_TRUE(cache.Get(face, layout.Glyphs()[0].glyph, 16, false).image);
+}
+
+// What the library prints while it looks at its font files three times.
+std::string LookThreeTimes(FontLibrary& fonts)
+{
+    testing::internal::CaptureStdout();
+    for (int look = 0; look < 3; ++look)
+    {
+        fonts.ReloadChanged();
+    }
+    return testing::internal::GetCapturedStdout();
+}
+
+std::string FontSubsetBytes()
+{
+    std::ifstream in(std::filesystem::path(MARROWVANE_SOURCE_DIR) /
+                         "engine/fuzz/corpus/Font/dejavu_subset.ttf",
+                     std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Each change to a watched font gets one true line: a new font that loads is
+// reloaded; one that is gone, a folder or cut short leaves the font loaded
+// before in use, and says so.
+TEST(FontLibraryTest, AWatchedFontSaysWhatHappenedToItInOneLine)
+{
+    struct Case
+    {
+        const char* name;
+        void (*change)(const std::filesystem::path&);
+        std::string said; // after the font's path
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"deleted", [](const std::filesystem::path& path) { std::filesystem::remove(path); },
+         " cannot be reloaded (the file was not found); its text keeps the font loaded before.", false},
+        {"a folder",
+         [](const std::filesystem::path& path)
+         {
+             std::filesystem::remove(path);
+             std::filesystem::create_directory(path);
+         },
+         " cannot be reloaded (it is a folder, not a regular file); its text keeps the font loaded before.",
+         false},
+        {"cut short",
+         [](const std::filesystem::path& path)
+         {
+             const std::string whole = FontSubsetBytes();
+             std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 3);
+         },
+         " cannot be reloaded (a table it needs (head, hhea, maxp, hmtx, cmap) is missing or cut short); its "
+         "text keeps the font loaded before.",
+         false},
+        {"another font",
+         [](const std::filesystem::path& path)
+         {
+             const auto bytes = BuiltInFontBytes();
+             std::ofstream(path, std::ios::binary | std::ios::trunc)
+                 .write(reinterpret_cast<const char*>(bytes.data()),
+                        static_cast<std::streamsize>(bytes.size()));
+         },
+         "", true},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        Testing::TemporaryDirectory project;
+        const std::filesystem::path path = project.Write("fonts/game.ttf", FontSubsetBytes());
+        FontLibrary fonts;
+        const FontFace& first = fonts.Get(path);
+        ASSERT_NE(&first, &fonts.BuiltIn());
+        test.change(path);
+        const std::string said = LookThreeTimes(fonts);
+        if (test.replaced)
+        {
+            EXPECT_EQ(said, "[Info] Font reloaded: " + PathToUtf8(path) + "\n");
+            EXPECT_NE(&fonts.Get(path), &first);
+            EXPECT_EQ(fonts.Get(path).Metrics().GlyphCount(), fonts.BuiltIn().Metrics().GlyphCount());
+        }
+        else
+        {
+            EXPECT_EQ(said, "[Warn] Font " + PathToUtf8(path) + test.said + "\n");
+            EXPECT_EQ(&fonts.Get(path), &first);
+        }
+        EXPECT_EQ(LookThreeTimes(fonts), "");
+    }
 }
 
 } // namespace

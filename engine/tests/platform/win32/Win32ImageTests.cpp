@@ -3,7 +3,7 @@
 // it was made from, at a UTF-16 path.
 #include "image/ImageHeader.h"
 #include "platform/ImageCodec.h"
-#include "platform/PngWriter.h"
+#include "image/PngWriter.h"
 #include "render/KnownImagePixels.h"
 
 #include <gtest/gtest.h>

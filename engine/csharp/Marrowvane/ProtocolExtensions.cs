@@ -16,4 +16,5 @@ internal enum ProtocolExtensions
     Text = 32,
     Reload = 64,
     Errors = 128,
+    Crossfade = 256,
 }

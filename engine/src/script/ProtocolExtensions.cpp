@@ -7,8 +7,8 @@ namespace Marrowvane
 namespace
 {
 
-constexpr std::array<std::string_view, 8> kNames = {"input", "gamepad", "draw",   "quit",
-                                                    "audio", "text",    "reload", "errors"};
+constexpr std::array<std::string_view, 9> kNames = {"input", "gamepad", "draw",   "quit",     "audio",
+                                                    "text",  "reload",  "errors", "crossfade"};
 
 } // namespace
 

@@ -22,6 +22,7 @@ enum class ProtocolExtension : std::uint8_t
     Text,    // "text": text in the built-in font or the game's own
     Reload,  // "reload": the game's code is loaded again while it runs
     Errors,  // "errors": the game's errors, for the error screen
+    Crossfade, // "crossfade": music that crossfades (MUSIC_CROSSFADE, with "audio")
 };
 
 // A set of extensions, small enough to pass by value.
@@ -62,7 +63,8 @@ private:
 inline constexpr ExtensionSet kEngineExtensions{ProtocolExtension::Input,  ProtocolExtension::Gamepad,
                                                 ProtocolExtension::Draw,   ProtocolExtension::Quit,
                                                 ProtocolExtension::Audio,  ProtocolExtension::Text,
-                                                ProtocolExtension::Reload, ProtocolExtension::Errors};
+                                                ProtocolExtension::Reload, ProtocolExtension::Errors,
+                                                ProtocolExtension::Crossfade};
 
 // The name of an extension on the wire.
 std::string_view ExtensionName(ProtocolExtension extension);

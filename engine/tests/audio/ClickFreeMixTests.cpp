@@ -17,10 +17,12 @@ namespace
 {
 
 constexpr float kAmplitude = 0.5f;
-// 440 Hz at 48 kHz: 2400 frames are 22 whole periods, so every change below
-// comes at a zero crossing, where the wave is steepest.
+// 440 Hz at 48 kHz: 2400 frames are 22 whole periods, a zero crossing where
+// the wave is steepest (for the pitch); 27 frames later it is near its peak
+// (for the gains, where a cut steps by the whole level).
 constexpr int kHertz = 440;
-constexpr std::size_t kBefore = 2400;
+constexpr std::size_t kCrossing = 2400;
+constexpr std::size_t kPeak = 2427;
 constexpr std::size_t kAfter = 4800;
 constexpr double kCycle = static_cast<double>(kHertz) / kMixRate; // of a period per frame
 
@@ -119,6 +121,7 @@ TEST(ClickFreeMix, ChangesWhileSoundPlaysStepNoFurtherThanTheBound)
         std::function<void(Mixer&)> change;
         bool slope = false;
         int sounding = 1; // waves heard at once while the change ramps
+        std::size_t before = kPeak;
     };
     const auto voice = [](Mixer& mixer) { mixer.Play(1, WaveSound(), {}, true); };
     const auto music = [](Mixer& mixer) { mixer.PlayMusic(Music(kAmplitude, true)); };
@@ -126,7 +129,7 @@ TEST(ClickFreeMix, ChangesWhileSoundPlaysStepNoFurtherThanTheBound)
     const Case cases[] = {
         {"volume step", voice, [](Mixer& mixer) { mixer.Set(1, {0.1f, 0.0f, 1.0f}); }},
         {"pan right to left", voice, [](Mixer& mixer) { mixer.Set(1, {1.0f, -1.0f, 1.0f}); }},
-        {"pitch doubled", voice, [](Mixer& mixer) { mixer.Set(1, {1.0f, 0.0f, 2.0f}); }, true},
+        {"pitch doubled", voice, [](Mixer& mixer) { mixer.Set(1, {1.0f, 0.0f, 2.0f}); }, true, 1, kCrossing},
         {"stop", voice, [](Mixer& mixer) { mixer.Stop(1); }},
         {"a new sound on the same handle", voice, [](Mixer& mixer) { mixer.Play(1, WaveSound(), {}, true); },
          false, 2},
@@ -141,7 +144,7 @@ TEST(ClickFreeMix, ChangesWhileSoundPlaysStepNoFurtherThanTheBound)
         SCOPED_TRACE(c.name);
         Mixer mixer;
         c.start(mixer);
-        std::vector<std::int16_t> heard = Mix(mixer, kBefore);
+        std::vector<std::int16_t> heard = Mix(mixer, c.before);
         const int steady = LargestStep(heard, c.slope);
         c.change(mixer);
         const std::vector<std::int16_t> after = Mix(mixer, kAfter);

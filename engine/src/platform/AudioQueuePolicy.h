@@ -29,7 +29,7 @@ class AudioQueuePolicy
 {
 public:
     static constexpr std::size_t kRate = 48000;
-    static constexpr std::size_t kTargetFrames = kRate * 40 / 1000;   // 40 ms
+    static constexpr std::size_t kTargetFrames = kRate * 30 / 1000;   // 30 ms
     static constexpr std::size_t kDeadbandFrames = kRate * 10 / 1000; // 10 ms
     static constexpr std::size_t kMaxQueuedFrames = kRate / 10;       // 100 ms
     static constexpr std::size_t kMaxCorrectionDivisor = 100;

@@ -32,16 +32,22 @@ std::int16_t WaveAt(std::size_t frame)
 const int kStepBound = 8 * kHertz * kAmplitude / static_cast<int>(kRate) * 101 / 100 +
                        2 * kAmplitude / static_cast<int>(AudioQueuePolicy::kSpliceFrames + 1) + 4;
 
+// A device that takes kDeviceFrames at a time from the queue, on time by its
+// own clock (as SDL's callback and waveOut's buffers do), and frames that come
+// after frameTimes of real time in turn, each with its time's sound times
+// speed.
 struct Simulation
 {
-    double speed = 1.0;                         // the frames' sound per real second
-    std::vector<std::size_t> frameTimes{800};  // real frames between frames, in turn
+    static constexpr std::size_t kDeviceFrames = 512;
+
+    double speed = 1.0;
+    std::vector<std::size_t> frameTimes{800};
     double seconds = 30.0;
     double warmUp = 3.0;
 
     std::size_t least = SIZE_MAX; // queued when a frame came, after warmUp
     std::size_t most = 0;
-    std::size_t ranDry = 0; // frames that found the device empty, after warmUp
+    std::size_t ranDry = 0; // device takes that found too little, after warmUp
     int largestStep = 0;    // within the sound queued (not across silence)
     double meanQueued = 0.0;
 
@@ -50,18 +56,25 @@ struct Simulation
         AudioQueuePolicy policy;
         std::size_t queued = 0;
         std::size_t produced = 0;
+        std::size_t elapsed = 0;
+        std::size_t taken = 0; // device takes so far
         double carried = 0.0;
-        double elapsed = 0.0;
         double sum = 0.0;
         std::size_t counted = 0;
         bool haveLast = false;
         std::int16_t last[2] = {0, 0};
         std::vector<std::int16_t> samples;
-        for (std::size_t frame = 0; elapsed < seconds * kRate; ++frame)
+        const auto end = static_cast<std::size_t>(seconds * kRate);
+        const auto measuredFrom = static_cast<std::size_t>(warmUp * kRate);
+        for (std::size_t frame = 0; elapsed < end; ++frame)
         {
             const std::size_t real = frameTimes[frame % frameTimes.size()];
-            elapsed += static_cast<double>(real);
-            queued = queued > real ? queued - real : 0;
+            elapsed += real;
+            for (; taken * kDeviceFrames <= elapsed; ++taken)
+            {
+                ranDry += queued < kDeviceFrames && taken * kDeviceFrames > measuredFrom ? 1 : 0;
+                queued = queued > kDeviceFrames ? queued - kDeviceFrames : 0;
+            }
             carried += static_cast<double>(real) * speed;
             const auto count = static_cast<std::size_t>(carried);
             carried -= static_cast<double>(count);
@@ -71,12 +84,10 @@ struct Simulation
                 samples.push_back(WaveAt(produced));
                 samples.push_back(WaveAt(produced));
             }
-            const bool measured = elapsed > warmUp * kRate;
-            if (measured)
+            if (elapsed > measuredFrom)
             {
                 least = std::min(least, queued);
                 most = std::max(most, queued);
-                ranDry += queued == 0 ? 1 : 0;
                 sum += static_cast<double>(queued);
                 ++counted;
             }
@@ -114,6 +125,8 @@ TEST(AudioQueuePolicy, KeepsTheQueueNearItsTargetWhenFramesDriftOrJitter)
         {"sound 0.5% fast", 1.005, {800}},
         {"sound 0.5% slow", 0.995, {800}},
         {"uneven frames, 20 to 40 ms", 1.0, {1000, 1900, 1400, 960}},
+        {"jitter, 14 to 19 ms", 1.0, {700, 900, 750, 850, 680, 920}},
+        {"30 fps", 1.0, {1600}},
         {"240 fps, 0.3% fast", 1.003, {200}},
     };
     constexpr std::size_t kTarget = AudioQueuePolicy::kTargetFrames;
@@ -159,8 +172,9 @@ TEST(AudioQueuePolicy, SoundFasterThanRealTimeIsDroppedAndSlowerIsPaddedWithoutJ
         }
         else
         {
-            // Running dry refills to the target: about once a second at 4% short.
-            EXPECT_LE(simulation.ranDry, 40u);
+            // Running dry refills to the target: 4% short (what stretching
+            // cannot make up) runs dry about once or twice a second.
+            EXPECT_LE(simulation.ranDry, static_cast<std::size_t>(2 * (simulation.seconds - simulation.warmUp)));
         }
     }
 }

@@ -4,7 +4,7 @@
 //   48 kHz stereo 16-bit with a buffer of kDeviceBufferFrames (SDL converts
 //   when the device wants another format). Samples are queued
 //   (SDL_QueueAudio) from the main thread once a frame: no callback, no lock.
-// Limitations: the queue is kept near 40 ms by AudioQueuePolicy (a frame's
+// Limitations: the queue is kept near 30 ms by AudioQueuePolicy (a frame's
 //   samples stretched or shrunk by up to 1%; past 100 ms, frames ran faster
 //   than real time, sound dropped back to the target; the jumps smoothed). A
 //   frame that comes later than the queue lasts leaves the device to play

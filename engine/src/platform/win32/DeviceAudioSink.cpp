@@ -5,7 +5,7 @@
 //   main thread once a frame and are cut into buffers of kDeviceBufferFrames
 //   (the SDL sink's device buffer); each full buffer is handed to the device
 //   at once, and what is left waits for the next frame's samples.
-// Limitations: the queue is kept near 40 ms by AudioQueuePolicy, as in the
+// Limitations: the queue is kept near 30 ms by AudioQueuePolicy, as in the
 //   SDL sink (a frame's samples stretched or shrunk by up to 1%; past 100 ms,
 //   frames ran faster than real time, sound dropped back to the target; the
 //   jumps smoothed). The queue is counted in whole buffers: the buffer

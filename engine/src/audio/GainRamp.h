@@ -43,6 +43,7 @@ public:
     float Value() const { return value; }
     float Target() const { return target; }
     bool Moving() const { return framesLeft > 0; }
+    std::int32_t FramesLeft() const { return framesLeft; }
 
 private:
     float value;

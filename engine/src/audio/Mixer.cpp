@@ -136,22 +136,28 @@ Mixer::Voice* Mixer::Find(std::int32_t handle)
     return found == voices.end() ? nullptr : &*found;
 }
 
-void Mixer::FillGains(GainRamp& ramp, std::vector<float>& gains, std::size_t frameCount)
+bool Mixer::FillGains(GainRamp& ramp, std::vector<float>& gains, std::size_t frameCount)
 {
     gains.resize(frameCount);
     if (!ramp.Moving())
     {
         std::fill(gains.begin(), gains.end(), ramp.Value());
-        return;
+        return true;
     }
     for (float& gain : gains)
     {
         gain = ramp.Next();
     }
+    return false;
 }
 
-bool Mixer::MixVoice(Voice& voice, float* mix, std::size_t frameCount, const float* effectsGains)
+bool Mixer::MixVoice(Voice& voice, float* mix, std::size_t frameCount, const float* effectsGains,
+                     bool effectsSteady)
 {
+    if (voice.stopping && !voice.left.Moving() && !voice.right.Moving())
+    {
+        return false; // faded out
+    }
     const float* samples = voice.sound->samples.data();
     const std::uint64_t frames = voice.sound->Frames();
     const std::uint64_t length = frames << kFractionBits;
@@ -161,10 +167,10 @@ bool Mixer::MixVoice(Voice& voice, float* mix, std::size_t frameCount, const flo
     const float* after = voice.loop ? samples : kSilence;
     constexpr float kFractionScale = 1.0f / 4294967296.0f;
     std::uint64_t position = voice.position;
-    for (std::size_t i = 0; i < frameCount; ++i)
+    // Adds frame i at the gains given and steps on; false at the end of a
+    // sound that does not loop.
+    const auto mixFrame = [&](std::size_t i, float left, float right)
     {
-        const float left = voice.left.Next() * effectsGains[i];
-        const float right = voice.right.Next() * effectsGains[i];
         const std::uint64_t index = position >> kFractionBits;
         const float t = static_cast<float>(position & 0xFFFFFFFFu) * kFractionScale;
         const float* a = samples + 2 * index;
@@ -172,13 +178,6 @@ bool Mixer::MixVoice(Voice& voice, float* mix, std::size_t frameCount, const flo
         mix[2 * i] += left * (a[0] + t * (b[0] - a[0]));
         mix[2 * i + 1] += right * (a[1] + t * (b[1] - a[1]));
         position += voice.step;
-        if (voice.stepFramesLeft > 0)
-        {
-            --voice.stepFramesLeft;
-            const auto from = static_cast<std::int64_t>(voice.stepFrom);
-            const auto to = static_cast<std::int64_t>(voice.stepTarget);
-            voice.step = static_cast<std::uint64_t>(to + (from - to) * voice.stepFramesLeft / kRampFrames);
-        }
         if (position >= length)
         {
             if (!voice.loop)
@@ -187,7 +186,51 @@ bool Mixer::MixVoice(Voice& voice, float* mix, std::size_t frameCount, const flo
             }
             position %= length;
         }
-        if (voice.stopping && !voice.left.Moving() && !voice.right.Moving())
+        return true;
+    };
+    // While the voice's own gains or pitch move: a frame at a time.
+    const auto moving = static_cast<std::size_t>(
+        std::max({voice.left.FramesLeft(), voice.right.FramesLeft(), voice.stepFramesLeft}));
+    std::size_t i = 0;
+    for (; i < std::min(moving, frameCount); ++i)
+    {
+        const float left = voice.left.Next() * effectsGains[i];
+        const float right = voice.right.Next() * effectsGains[i];
+        if (!mixFrame(i, left, right))
+        {
+            return false;
+        }
+        if (voice.stepFramesLeft > 0)
+        {
+            --voice.stepFramesLeft;
+            const auto from = static_cast<std::int64_t>(voice.stepFrom);
+            const auto to = static_cast<std::int64_t>(voice.stepTarget);
+            voice.step = static_cast<std::uint64_t>(to + (from - to) * voice.stepFramesLeft / kRampFrames);
+        }
+    }
+    if (voice.stopping && !voice.left.Moving() && !voice.right.Moving())
+    {
+        return false; // faded out within this mix
+    }
+    // Then steady: the same gains for every frame unless the effects
+    // volume moves.
+    const float leftGain = voice.left.Value();
+    const float rightGain = voice.right.Value();
+    if (effectsSteady && i < frameCount)
+    {
+        const float left = leftGain * effectsGains[i];
+        const float right = rightGain * effectsGains[i];
+        for (; i < frameCount; ++i)
+        {
+            if (!mixFrame(i, left, right))
+            {
+                return false;
+            }
+        }
+    }
+    for (; i < frameCount; ++i)
+    {
+        if (!mixFrame(i, leftGain * effectsGains[i], rightGain * effectsGains[i]))
         {
             return false;
         }
@@ -200,17 +243,21 @@ void Mixer::Mix(std::span<std::int16_t> out)
 {
     const std::size_t frameCount = out.size() / kMixChannels;
     mix.assign(frameCount * kMixChannels, 0.0f);
-    FillGains(effectsVolume, effectsGains, frameCount);
-    FillGains(musicVolume, musicGains, frameCount);
+    const bool effectsSteady = FillGains(effectsVolume, effectsGains, frameCount);
+    const bool musicSteady = FillGains(musicVolume, musicGains, frameCount);
     FillGains(masterVolume, masterGains, frameCount);
-    std::erase_if(voices, [this, frameCount](Voice& voice)
-                  { return !MixVoice(voice, mix.data(), frameCount, effectsGains.data()); });
-    if (music && !music->MixInto(mix.data(), frameCount, musicGains.data()))
+    std::erase_if(voices, [this, frameCount, effectsSteady](Voice& voice)
+                  { return !MixVoice(voice, mix.data(), frameCount, effectsGains.data(), effectsSteady); });
+    const auto mixMusic = [this, frameCount, musicSteady](MusicStream& stream)
+    {
+        return musicSteady ? stream.MixInto(mix.data(), frameCount, musicVolume.Value())
+                           : stream.MixInto(mix.data(), frameCount, musicGains.data());
+    };
+    if (music && !mixMusic(*music))
     {
         music.reset();
     }
-    std::erase_if(fading, [this, frameCount](const std::unique_ptr<MusicStream>& old)
-                  { return !old->MixInto(mix.data(), frameCount, musicGains.data()); });
+    std::erase_if(fading, [&mixMusic](const std::unique_ptr<MusicStream>& old) { return !mixMusic(*old); });
     for (std::size_t i = 0; i < mix.size(); ++i)
     {
         out[i] = ToInt16(SoftLimit(mix[i] * masterGains[i / kMixChannels]));

@@ -81,13 +81,16 @@ private:
     };
     static constexpr int kFractionBits = 32;
 
-    // Adds the voice's next frames, each side times the frame's effects
-    // gain; false when it has ended (played out, or faded out after a stop).
-    static bool MixVoice(Voice& voice, float* mix, std::size_t frameCount, const float* effectsGains);
+    // Adds the voice's next frames, each side times the frame's effects gain
+    // (all the same when effectsSteady); false when it has ended (played
+    // out, or faded out after a stop).
+    static bool MixVoice(Voice& voice, float* mix, std::size_t frameCount, const float* effectsGains,
+                         bool effectsSteady);
     static std::uint64_t Step(const SoundBuffer& sound, float pitch);
     Voice* Find(std::int32_t handle);
     // The gains of the next frameCount frames into gains; the ramp moves on.
-    static void FillGains(GainRamp& ramp, std::vector<float>& gains, std::size_t frameCount);
+    // True when they are all the same (the ramp was still).
+    static bool FillGains(GainRamp& ramp, std::vector<float>& gains, std::size_t frameCount);
 
     std::vector<Voice> voices;
     std::unique_ptr<MusicStream> music;

@@ -82,7 +82,7 @@ public:
     void Submit(std::span<const std::int16_t> frameSamples) override
     {
         ReclaimPlayed();
-        std::span<const std::int16_t> samples = queue.Prepare(frameSamples, QueuedFrames());
+        std::span<const std::int16_t> samples = queue.Prepare(frameSamples, TakeQueuedFrames());
         while (!samples.empty())
         {
             Buffer& buffer = buffers[filling];
@@ -129,11 +129,17 @@ private:
     }
 
     // The frames handed to the device and not yet played back, and those
-    // waiting in the buffer being filled.
-    std::size_t QueuedFrames() const
+    // waiting in the buffer being filled. A device that ran dry holds
+    // nothing: what waits is dropped, as the policy starts again from
+    // silence.
+    std::size_t TakeQueuedFrames()
     {
         const auto playing = static_cast<std::size_t>(
             std::count_if(buffers.begin(), buffers.end(), [](const Buffer& buffer) { return buffer.queued; }));
+        if (playing == 0)
+        {
+            filled = 0;
+        }
         return playing * static_cast<std::size_t>(kDeviceBufferFrames) + filled / 2;
     }
 

@@ -20,6 +20,7 @@ public sealed class Audio
     private int ownerThread;
     private int nextHandle = 1;
     private bool warnedSilent;
+    private bool warnedNoCrossfade;
     private float masterVolume = 1f;
     private float musicVolume = 1f;
     private float effectsVolume = 1f;
@@ -30,6 +31,9 @@ public sealed class Audio
 
     // Whether the engine takes the audio lines ("audio").
     internal bool Extended { get; set; }
+
+    // Whether the engine takes MUSIC_CROSSFADE ("crossfade").
+    internal bool Crossfades { get; set; }
 
     /// <summary>The gain of everything heard: 1 as mixed, 0 silent, up to 4.</summary>
     public float MasterVolume
@@ -81,26 +85,55 @@ public sealed class Audio
     }
 
     /// <summary>
-    /// Plays music streamed from a file, in place of any music playing.
+    /// Plays music streamed from a file, in place of any music playing (which fades out
+    /// within 5 ms, or over <paramref name="crossFade"/> seconds).
     /// </summary>
     /// <param name="path">The music file, relative to the project directory, e.g. "music/theme.ogg".</param>
     /// <param name="loop">Starts again from the beginning at the end.</param>
-    /// <param name="fadeIn">Seconds to rise from silence; 0 starts at full volume.</param>
+    /// <param name="fadeIn">Seconds to rise from silence; 0 starts at full volume (or, with a
+    /// crossfade, rises over the crossfade's seconds).</param>
+    /// <param name="crossFade">Seconds over which the music playing fades out while this one
+    /// plays: a crossfade. 0 switches at once. An engine that does not speak "crossfade"
+    /// switches at once (one warning).</param>
     /// <exception cref="ArgumentException">The path is empty or holds '|' or a line break.</exception>
-    public void PlayMusic(string path, bool loop = true, float fadeIn = 0f)
+    public void PlayMusic(string path, bool loop = true, float fadeIn = 0f, float crossFade = 0f)
     {
         CheckPath(path);
-        if (Output() is LineWriter output)
+        if (Output() is not LineWriter output)
         {
-            output.Begin(Protocol.MusicPlay);
+            return;
+        }
+        float rise = crossFade > 0f && fadeIn == 0f ? crossFade : fadeIn;
+        if (crossFade > 0f && Crossfades)
+        {
+            output.Begin(Protocol.MusicCrossfade);
             output.Field(loop ? 1 : 0);
-            output.Field(fadeIn);
+            output.Field(rise);
+            output.Field(crossFade);
             output.Field(path.AsSpan());
             output.EndLine();
+            return;
         }
+        if (crossFade > 0f && !warnedNoCrossfade)
+        {
+            warnedNoCrossfade = true;
+            log?.Warn("Music crossfades need an engine that speaks \"crossfade\"; the music switches at once.");
+        }
+        output.Begin(Protocol.MusicPlay);
+        output.Field(loop ? 1 : 0);
+        output.Field(rise);
+        output.Field(path.AsSpan());
+        output.EndLine();
     }
 
-    /// <summary>Stops the music, fading it out over <paramref name="fadeOut"/> seconds (0 at once).</summary>
+    /// <summary>
+    /// The same as the overload with <c>crossFade: 0</c>; kept so that games built against
+    /// the earlier three-parameter method still run.
+    /// </summary>
+    [System.ComponentModel.EditorBrowsable(System.ComponentModel.EditorBrowsableState.Never)]
+    public void PlayMusic(string path, bool loop, float fadeIn) => PlayMusic(path, loop, fadeIn, 0f);
+
+    /// <summary>Stops the music, fading it out over <paramref name="fadeOut"/> seconds (0: within 5 ms).</summary>
     public void StopMusic(float fadeOut = 0f)
     {
         if (Output() is LineWriter output)

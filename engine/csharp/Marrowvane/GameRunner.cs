@@ -77,6 +77,7 @@ internal sealed class GameRunner
         game.Input.ReportsEvents = (extensions & ProtocolExtensions.Input) != 0;
         game.Canvas.Extended = (extensions & ProtocolExtensions.Draw) != 0;
         game.Audio.Extended = (extensions & ProtocolExtensions.Audio) != 0;
+        game.Audio.Crossfades = (extensions & ProtocolExtensions.Crossfade) != 0;
         game.Canvas.TextAgreed = (extensions & ProtocolExtensions.Text) != 0;
     }
 

@@ -74,6 +74,9 @@ internal static class Protocol
     public static ReadOnlySpan<byte> MusicStop => "MUSIC_STOP"u8;
     public static ReadOnlySpan<byte> Volume => "VOLUME"u8;
 
+    // Script host to engine, extension "crossfade" (with "audio").
+    public static ReadOnlySpan<byte> MusicCrossfade => "MUSIC_CROSSFADE"u8;
+
     // Script host to engine, extension "text".
     public static ReadOnlySpan<byte> TextDraw => "TEXT_DRAW"u8;
 
@@ -88,7 +91,7 @@ internal static class Protocol
     public static ReadOnlySpan<byte> Extensions => "EXTENSIONS"u8;
 
     // Every extension this host speaks, as the offer names them.
-    public static ReadOnlySpan<byte> OfferedExtensions => "input,gamepad,draw,quit,audio,text,reload,errors,fonts"u8;
+    public static ReadOnlySpan<byte> OfferedExtensions => "input,gamepad,draw,quit,audio,text,reload,errors,fonts,crossfade"u8;
 
     // The level field of a LOG line, and the flips of a SPRITE line.
     public static ReadOnlySpan<byte> LogInfo => "Info"u8;
@@ -134,6 +137,7 @@ internal static class Protocol
                 : name.SequenceEqual("reload"u8) ? ProtocolExtensions.Reload
                 : name.SequenceEqual("errors"u8) ? ProtocolExtensions.Errors
                 : name.SequenceEqual("fonts"u8) ? ProtocolExtensions.Fonts
+                : name.SequenceEqual("crossfade"u8) ? ProtocolExtensions.Crossfade
                 : ProtocolExtensions.None;
             list = comma < 0 ? default : list[(comma + 1)..];
         }

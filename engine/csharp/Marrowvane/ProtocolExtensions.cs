@@ -17,4 +17,5 @@ internal enum ProtocolExtensions
     Reload = 64,
     Errors = 128,
     Fonts = 256,
+    Crossfade = 512,
 }

@@ -2,7 +2,8 @@ namespace Marrowvane;
 
 /// <summary>
 /// A sound effect started by <see cref="Audio.Play"/>: change it or stop it while it
-/// plays. Once the sound has ended (or was stopped) these do nothing.
+/// plays (the engine moves to a new volume, pan or pitch over 5 ms, so that a change
+/// does not click). Once the sound has ended (or was stopped) these do nothing.
 /// </summary>
 public sealed class SoundHandle
 {
@@ -44,6 +45,6 @@ public sealed class SoundHandle
         set { pitch = value; audio.Send(this, stop: false); }
     }
 
-    /// <summary>Stops the sound at once.</summary>
+    /// <summary>Stops the sound: it fades out within 5 ms, so that it does not click.</summary>
     public void Stop() => audio.Send(this, stop: true);
 }

@@ -56,6 +56,43 @@ public class AudioTests
         Assert.Equal(0.5f, game.Audio.MasterVolume);
     }
 
+    // A crossfade is MUSIC_CROSSFADE when the engine agreed to "crossfade" (the new
+    // music rising over the crossfade's seconds unless fadeIn says otherwise); without
+    // it, or with no crossfade asked, PlayMusic writes MUSIC_PLAY exactly as before,
+    // and a crossfade asked of such an engine gives one warning.
+    [Fact]
+    public void ACrossfadeIsALineOfItsOwnOnlyWhenAgreed()
+    {
+        void Calls(Game g)
+        {
+            g.Audio.PlayMusic("a.ogg");
+            g.Audio.PlayMusic("b.ogg", crossFade: 2f);
+            g.Audio.PlayMusic("c.ogg", loop: false, fadeIn: 0.5f, crossFade: 1.25f);
+            g.Audio.PlayMusic("d.ogg", true, 0.25f);
+        }
+        var (agreed, takeAgreed) = Harness.Runner(new AudioGame(Calls),
+            agreed: ProtocolExtensions.Audio | ProtocolExtensions.Crossfade);
+        agreed.Start();
+        Assert.Equal(new[]
+        {
+            "MUSIC_PLAY|1|0|a.ogg",
+            "MUSIC_CROSSFADE|1|2|2|b.ogg",
+            "MUSIC_CROSSFADE|0|0.5|1.25|c.ogg",
+            "MUSIC_PLAY|1|0.25|d.ogg",
+        }, takeAgreed());
+
+        var (audioOnly, takeAudioOnly) = Harness.Runner(new AudioGame(Calls), agreed: ProtocolExtensions.Audio);
+        audioOnly.Start();
+        Assert.Equal(new[]
+        {
+            "MUSIC_PLAY|1|0|a.ogg",
+            "LOG|Warn|Music crossfades need an engine that speaks \"crossfade\"; the music switches at once.",
+            "MUSIC_PLAY|1|2|b.ogg",
+            "MUSIC_PLAY|0|0.5|c.ogg",
+            "MUSIC_PLAY|1|0.25|d.ogg",
+        }, takeAudioOnly());
+    }
+
     [Fact]
     public void VolumesSetBeforeTheStartAreSentWithIt()
     {

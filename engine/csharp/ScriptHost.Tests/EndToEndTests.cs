@@ -142,7 +142,7 @@ public sealed class EndToEndTests : IDisposable
     [Fact]
     public void BasicGameSpeaksEveryExtension()
     {
-        Start("EXTENSIONS|input,gamepad,draw,quit,audio,text,reload,errors");
+        Start("EXTENSIONS|input,gamepad,draw,quit,audio,text,reload,errors,crossfade");
         var first = Frame("", "PAD_ADDED|0|Virtual Pad", "PAD|0|1|0|0|0|0|0");
         List<string> last = first;
         for (int i = 0; i < 20; i++)

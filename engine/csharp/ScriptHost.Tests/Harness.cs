@@ -12,7 +12,7 @@ namespace Marrowvane.Tests;
 internal static class Harness
 {
     // The script host's first line once the game is loaded.
-    public const string Offer = "EXTENSIONS|input,gamepad,draw,quit,audio,text,reload,errors,fonts";
+    public const string Offer = "EXTENSIONS|input,gamepad,draw,quit,audio,text,reload,errors,fonts,crossfade";
 
     public static string TestAssembly => typeof(Harness).Assembly.Location;
 

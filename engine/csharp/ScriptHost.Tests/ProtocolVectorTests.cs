@@ -42,13 +42,13 @@ public class ProtocolVectorTests
             case "QUIT":
                 Assert.Equal(line, QuitLine());
                 break;
-            case "SOUND_PLAY" or "SOUND_SET" or "SOUND_STOP" or "MUSIC_PLAY" or "MUSIC_STOP" or "VOLUME":
+            case "SOUND_PLAY" or "SOUND_SET" or "SOUND_STOP" or "MUSIC_PLAY" or "MUSIC_CROSSFADE" or "MUSIC_STOP" or "VOLUME":
                 Assert.Equal(line, AudioLine(kind, v));
                 break;
             case "EXTENSIONS":
                 Assert.Equal(line, Harness.Session(Harness.Args(typeof(RecordingGame).FullName!)).Lines[0]);
                 Assert.Equal(ProtocolExtensions.Input | ProtocolExtensions.Gamepad | ProtocolExtensions.Draw | ProtocolExtensions.Quit | ProtocolExtensions.Audio | ProtocolExtensions.Text |
-                             ProtocolExtensions.Reload | ProtocolExtensions.Errors | ProtocolExtensions.Fonts,
+                             ProtocolExtensions.Reload | ProtocolExtensions.Errors | ProtocolExtensions.Fonts | ProtocolExtensions.Crossfade,
                              Protocol.ParseExtensions(Encoding.UTF8.GetBytes(v[0])));
                 break;
             case "RELOADED" or "RELOAD_FAILED" or "GAME_ERROR":
@@ -177,6 +177,9 @@ public class ProtocolVectorTests
                 case "MUSIC_PLAY":
                     audio.PlayMusic(string.Join(' ', v[2..]), loop: v[0] == "1", fadeIn: F(v[1]));
                     break;
+                case "MUSIC_CROSSFADE":
+                    audio.PlayMusic(string.Join(' ', v[3..]), loop: v[0] == "1", fadeIn: F(v[1]), crossFade: F(v[2]));
+                    break;
                 case "MUSIC_STOP":
                     audio.StopMusic(F(v[0]));
                     break;
@@ -187,7 +190,7 @@ public class ProtocolVectorTests
                     break;
             }
         });
-        var (runner, take) = Harness.Runner(game, agreed: ProtocolExtensions.Audio);
+        var (runner, take) = Harness.Runner(game, agreed: ProtocolExtensions.Audio | ProtocolExtensions.Crossfade);
         runner.Frame("FRAME|0||0,0|"u8);
         return take().Last(l => l.StartsWith(kind + "|"));
     }

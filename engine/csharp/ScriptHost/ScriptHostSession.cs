@@ -5,8 +5,8 @@ using System.Text;
 namespace Marrowvane.ScriptHost;
 
 // The script host's side of the line protocol (docs/protocol.md). Once the game
-// is loaded: the offer EXTENSIONS|input,gamepad,draw,quit,audio,text,reload,errors,fonts, then READY. The
-// engine's first line after that is its answer EXTENSIONS|<agreed>, or START from
+// is loaded: the offer EXTENSIONS|input,gamepad,draw,quit,audio,text,reload,errors,fonts,crossfade,
+// then READY. The engine's first line after that is its answer EXTENSIONS|<agreed>, or START from
 // an engine that agreed to nothing (version 1 from then on). Engine to host:
 // START, the event lines of agreed extensions, FRAME|..., SHUTDOWN. Host to engine:
 // STARTED after START, and for each FRAME the frame's lines followed by END_FRAME.

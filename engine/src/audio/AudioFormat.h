@@ -11,6 +11,13 @@ namespace Marrowvane
 inline constexpr int kMixRate = 48000;
 inline constexpr std::size_t kMixChannels = 2;
 
+// The ramp that keeps changes from clicking: a playing sound's volume, pan or
+// pitch set anew, a sound stopped, the volumes, and music stopped or replaced
+// move to their new values in a straight line over these frames (5 ms)
+// instead of jumping. A sound's and a music's start are played as recorded.
+inline constexpr int kRampFrames = 240;
+inline constexpr double kRampSeconds = static_cast<double>(kRampFrames) / kMixRate;
+
 // The sample rates and channel counts a sound file may declare; anything else
 // is refused before decoding. More than two channels play their first two.
 inline constexpr int kMinSoundRate = 8000;

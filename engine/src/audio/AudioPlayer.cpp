@@ -25,11 +25,12 @@ void AudioPlayer::Apply(const AudioCommand& command)
         if (!opened.stream)
         {
             LogWarn("Music cannot be played (" + opened.error + "): " + PathToUtf8(command.path));
-            mixer.StopMusic(0.0f);
+            mixer.StopMusic(command.crossFade);
             break;
         }
         mixer.PlayMusic(std::make_unique<MusicStream>(std::move(opened.stream), PathToUtf8(command.path),
-                                                      command.loop, command.seconds));
+                                                      command.loop, command.seconds),
+                        command.crossFade);
         break;
     }
     case AudioCommand::Kind::StopMusic: mixer.StopMusic(command.seconds); break;

@@ -36,12 +36,8 @@ MusicStream::MusicStream(std::unique_ptr<SoundStream> source, std::string musicN
 void MusicStream::FadeOut(float seconds)
 {
     fadingOut = true;
-    fadeFramesLeft = seconds > 0.0f ? FadeFrames(seconds) : 0;
-    fadeStep = fadeFramesLeft > 0 ? -fade / static_cast<float>(fadeFramesLeft) : 0.0f;
-    if (fadeFramesLeft == 0)
-    {
-        fade = 0.0f;
-    }
+    fadeFramesLeft = std::max<std::int64_t>(seconds > 0.0f ? FadeFrames(seconds) : 0, kRampFrames);
+    fadeStep = -fade / static_cast<float>(fadeFramesLeft);
 }
 
 bool MusicStream::Refill()
@@ -70,7 +66,18 @@ bool MusicStream::Refill()
     return got > 0;
 }
 
+bool MusicStream::MixInto(float* mix, std::size_t frameCount, const float* gains)
+{
+    return MixFrames(mix, frameCount, [gains](std::size_t i) { return gains[i]; });
+}
+
 bool MusicStream::MixInto(float* mix, std::size_t frameCount, float gain)
+{
+    return MixFrames(mix, frameCount, [gain](std::size_t) { return gain; });
+}
+
+template <typename GainAt>
+bool MusicStream::MixFrames(float* mix, std::size_t frameCount, GainAt gainAt)
 {
     for (std::size_t i = 0; i < frameCount; ++i)
     {
@@ -88,7 +95,7 @@ bool MusicStream::MixInto(float* mix, std::size_t frameCount, float gain)
         const std::size_t index = static_cast<std::size_t>(position);
         const float t = static_cast<float>(position - static_cast<double>(index));
         const float* a = block.data() + 2 * index;
-        const float level = gain * fade;
+        const float level = gainAt(i) * fade;
         mix[2 * i] += level * (a[0] + t * (a[2] - a[0]));
         mix[2 * i + 1] += level * (a[1] + t * (a[3] - a[1]));
         position += step;

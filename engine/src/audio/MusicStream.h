@@ -20,15 +20,21 @@ public:
 
     MusicStream(std::unique_ptr<SoundStream> stream, std::string name, bool loop, float fadeInSeconds);
 
-    // Adds frameCount frames times gain into the stereo mix. False once the
-    // music has ended (played out, faded out or broken off); a stream that
-    // broke off is warned about once, by name.
+    // Adds frameCount frames into the stereo mix, each times its gain (one a
+    // frame). False once the music has ended (played out, faded out or
+    // broken off); a stream that broke off is warned about once, by name.
+    bool MixInto(float* mix, std::size_t frameCount, const float* gains);
+    // The same with one gain for every frame.
     bool MixInto(float* mix, std::size_t frameCount, float gain);
-    // Fades to silence over seconds, then ends; 0 ends at once.
+    // Fades to silence over seconds, then ends; never faster than the ramp
+    // (kRampFrames), so 0 ends within 5 ms without a click.
     void FadeOut(float seconds);
 
 private:
     bool Refill();
+    // MixInto with the gain of frame i from gainAt(i).
+    template <typename GainAt>
+    bool MixFrames(float* mix, std::size_t frameCount, GainAt gainAt);
 
     std::unique_ptr<SoundStream> stream;
     std::string name;

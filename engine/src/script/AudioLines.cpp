@@ -26,9 +26,10 @@ bool ReadParams(FieldReader& reader, VoiceParams& params)
     return reader.Float(params.volume) && reader.Float(params.pan) && reader.Float(params.pitch);
 }
 
-// The fields after the tag, read into record by kind; true when every field
-// read and none is left over (or, with a path, the path is not empty).
-bool ReadFields(Kind kind, FieldReader& reader, AudioRecord& record)
+// The fields after the tag, read into record by kind (MUSIC_CROSSFADE: a
+// PlayMusic with crossFadeField); true when every field read and none is
+// left over (or, with a path, the path is not empty).
+bool ReadFields(Kind kind, bool crossFadeField, FieldReader& reader, AudioRecord& record)
 {
     AudioCommand& command = record.command;
     switch (kind)
@@ -39,7 +40,8 @@ bool ReadFields(Kind kind, FieldReader& reader, AudioRecord& record)
     case Kind::Set: return reader.Int(command.handle) && ReadParams(reader, command.params) && reader.AtEnd();
     case Kind::Stop: return reader.Int(command.handle) && reader.AtEnd();
     case Kind::PlayMusic:
-        return ReadLoop(reader, command.loop) && reader.Float(command.seconds) && reader.Rest(record.path);
+        return ReadLoop(reader, command.loop) && reader.Float(command.seconds) &&
+               (!crossFadeField || reader.Float(command.crossFade)) && reader.Rest(record.path);
     case Kind::StopMusic: return reader.Float(command.seconds) && reader.AtEnd();
     case Kind::Volumes:
         return reader.Float(command.master) && reader.Float(command.music) && reader.Float(command.effects) &&
@@ -50,25 +52,30 @@ bool ReadFields(Kind kind, FieldReader& reader, AudioRecord& record)
 
 } // namespace
 
-ScriptRecord DecodeAudioLine(std::string_view line)
+ScriptRecord DecodeAudioLine(std::string_view line, bool crossfade)
 {
     using namespace ProtocolTag;
     struct Tag
     {
         std::string_view text;
         Kind kind;
+        bool crossFadeField = false;
     };
-    static constexpr Tag kTags[] = {{kSoundPlay, Kind::Play},      {kSoundSet, Kind::Set},
-                                    {kSoundStop, Kind::Stop},      {kMusicPlay, Kind::PlayMusic},
-                                    {kMusicStop, Kind::StopMusic}, {kVolume, Kind::Volumes}};
+    static constexpr Tag kTags[] = {{kSoundPlay, Kind::Play},
+                                    {kSoundSet, Kind::Set},
+                                    {kSoundStop, Kind::Stop},
+                                    {kMusicPlay, Kind::PlayMusic},
+                                    {kMusicStop, Kind::StopMusic},
+                                    {kVolume, Kind::Volumes},
+                                    {kMusicCrossfade, Kind::PlayMusic, true}};
     for (const Tag& tag : kTags)
     {
-        if (line.starts_with(tag.text))
+        if (line.starts_with(tag.text) && (crossfade || !tag.crossFadeField))
         {
             AudioRecord record;
             record.command.kind = tag.kind;
             FieldReader reader(line.substr(tag.text.size()));
-            if (!ReadFields(tag.kind, reader, record))
+            if (!ReadFields(tag.kind, tag.crossFadeField, reader, record))
             {
                 return DroppedRecord{};
             }

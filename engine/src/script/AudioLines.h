@@ -7,6 +7,8 @@
 //   MUSIC_PLAY|loop|fadeIn|path
 //   MUSIC_STOP|fadeOut
 //   VOLUME|master|music|effects
+// and with "crossfade" agreed as well
+//   MUSIC_CROSSFADE|loop|fadeIn|crossFade|path
 // loop is 0 or 1; seconds and gains are floats; a path is the rest of the
 // line and not empty.
 
@@ -26,11 +28,13 @@ inline constexpr std::string_view kSoundStop = "SOUND_STOP|";
 inline constexpr std::string_view kMusicPlay = "MUSIC_PLAY|";
 inline constexpr std::string_view kMusicStop = "MUSIC_STOP|";
 inline constexpr std::string_view kVolume = "VOLUME|";
+inline constexpr std::string_view kMusicCrossfade = "MUSIC_CROSSFADE|";
 
 } // namespace ProtocolTag
 
 // An AudioRecord for a well-formed audio line, a DroppedRecord for a
-// malformed one, an OtherRecord for a line of no audio tag.
-ScriptRecord DecodeAudioLine(std::string_view line);
+// malformed one, an OtherRecord for a line of no audio tag (MUSIC_CROSSFADE
+// is one only when crossfade is agreed).
+ScriptRecord DecodeAudioLine(std::string_view line, bool crossfade);
 
 } // namespace Marrowvane

@@ -7,8 +7,8 @@ namespace Marrowvane
 namespace
 {
 
-constexpr std::array<std::string_view, 9> kNames = {"input", "gamepad", "draw",   "quit", "audio",
-                                                    "text",  "reload",  "errors", "fonts"};
+constexpr std::array<std::string_view, 10> kNames = {"input", "gamepad", "draw",   "quit",  "audio",
+                                                     "text",  "reload",  "errors", "fonts", "crossfade"};
 
 } // namespace
 

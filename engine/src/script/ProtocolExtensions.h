@@ -23,6 +23,7 @@ enum class ProtocolExtension : std::uint8_t
     Reload,  // "reload": the game's code is loaded again while it runs
     Errors,  // "errors": the game's errors, for the error screen
     Fonts,   // "fonts": a font file of the game's text changed on disk
+    Crossfade, // "crossfade": music that crossfades (MUSIC_CROSSFADE, with "audio")
 };
 
 // A set of extensions, small enough to pass by value.
@@ -64,7 +65,7 @@ inline constexpr ExtensionSet kEngineExtensions{ProtocolExtension::Input,  Proto
                                                 ProtocolExtension::Draw,   ProtocolExtension::Quit,
                                                 ProtocolExtension::Audio,  ProtocolExtension::Text,
                                                 ProtocolExtension::Reload, ProtocolExtension::Errors,
-                                                ProtocolExtension::Fonts};
+                                                ProtocolExtension::Fonts, ProtocolExtension::Crossfade};
 
 // The name of an extension on the wire.
 std::string_view ExtensionName(ProtocolExtension extension);

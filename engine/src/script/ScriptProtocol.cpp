@@ -488,7 +488,7 @@ ScriptRecord DecodeScriptLine(std::string_view line, ExtensionSet agreed)
     }
     if (agreed.Has(ProtocolExtension::Audio))
     {
-        return DecodeAudioLine(line);
+        return DecodeAudioLine(line, agreed.Has(ProtocolExtension::Crossfade));
     }
     return OtherRecord{line};
 }

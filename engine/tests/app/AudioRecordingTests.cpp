@@ -4,7 +4,9 @@
 #include "app/EngineRunTest.h"
 #include "support/WavBytes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace Marrowvane
 {
@@ -97,6 +99,75 @@ TEST_F(AudioRecordingTest, WithoutTheExtensionTheLinesAreTextAndTheRecordingSile
     EXPECT_NE(run.out.find("[ScriptHost] SOUND_PLAY|1|0.8|-0.5|1.5|0|beep.wav"), std::string::npos)
         << run.out;
     ASSERT_EQ(bytes.size(), 44 + kFrames * kSamplesPerFrame * 4);
+    EXPECT_EQ(bytes.find_first_not_of('\0', 44), std::string::npos);
+}
+
+// The largest step from one sample to the next on either side of a
+// recording's 16-bit stereo data.
+int LargestStep(const std::string& wav)
+{
+    const auto sample = [&wav](std::size_t index)
+    {
+        const auto low = static_cast<unsigned char>(wav[44 + 2 * index]);
+        const auto high = static_cast<unsigned char>(wav[44 + 2 * index + 1]);
+        return static_cast<int>(static_cast<std::int16_t>(low | (high << 8)));
+    };
+    int largest = 0;
+    const std::size_t samples = (wav.size() - 44) / 2;
+    for (std::size_t i = 2; i < samples; ++i)
+    {
+        largest = std::max(largest, std::abs(sample(i) - sample(i - 2)));
+    }
+    return largest;
+}
+
+// A sound that rises slowly (0 to 0.3 over a second) cut off every frame: a
+// sound played again under its handle, music switched for the same file, and
+// with "crossfade" music crossfaded. Each cut fades out over 5 ms, so the
+// recording never steps by more than a small bound; cut at once, the steps
+// were the level reached in a frame, 0.015 (491).
+TEST_F(AudioRecordingTest, SoundCutEveryFrameNeverStepsPastTheBound)
+{
+    std::vector<std::int16_t> rise;
+    for (int i = 0; i < 48000; ++i)
+    {
+        rise.push_back(static_cast<std::int16_t>(i * 0.3 * 32767 / 48000));
+    }
+    WriteFile(project / "rise.wav", Testing::Pcm16Wav(1, 48000, rise));
+    // The step a cut of 0.015 makes over the 240-frame ramp, twice (sound and
+    // music), and the rise itself: well under 1% of full scale.
+    constexpr int kBound = 16;
+    const struct
+    {
+        const char* extensions;
+        const char* answer;
+    } cases[] = {
+        {"audio", "SOUND_PLAY|1|1|0|1|0|rise.wav\nMUSIC_PLAY|1|0|rise.wav\n"},
+        {"audio,crossfade", "MUSIC_CROSSFADE|1|0|0.01|rise.wav\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.answer);
+        WriteFile(root / "answer.txt", c.answer);
+        launch.environment[StandIn::kExtensions] = c.extensions;
+        const auto [run, bytes] = Record("cut.wav");
+        ASSERT_EQ(run.exitCode, 0) << Describe(run);
+        ASSERT_EQ(bytes.size(), 44 + kFrames * kSamplesPerFrame * 4);
+        EXPECT_NE(bytes.find_first_not_of('\0', 44), std::string::npos) << "the recording is silent";
+        EXPECT_LE(LargestStep(bytes), kBound);
+        EXPECT_EQ(run.out.find("[ScriptHost] MUSIC_CROSSFADE"), std::string::npos) << run.out;
+    }
+}
+
+// A host that did not agree to "crossfade" is served as before: its
+// MUSIC_CROSSFADE line is text, and plays nothing.
+TEST_F(AudioRecordingTest, ACrossfadeLineWithoutTheExtensionIsText)
+{
+    WriteFile(root / "answer.txt", "MUSIC_CROSSFADE|1|0|0.5|hum.wav\n");
+    launch.environment[StandIn::kExtensions] = "audio";
+    const auto [run, bytes] = Record("text.wav");
+    ASSERT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_NE(run.out.find("[ScriptHost] MUSIC_CROSSFADE|1|0|0.5|hum.wav"), std::string::npos) << run.out;
     EXPECT_EQ(bytes.find_first_not_of('\0', 44), std::string::npos);
 }
 

@@ -102,6 +102,7 @@ TEST(Mixer, VolumesMultiply)
 {
     Mixer mixer;
     mixer.SetVolumes(0.5f, 1.0f, 0.5f);
+    Mix(mixer, kRampFrames); // the volumes move over the ramp
     mixer.Play(1, Sound({0.5f}), {2.0f, 0.0f, 1.0f}, false);
     EXPECT_EQ(Mix(mixer, 1)[0], Level(0.25f));
 }
@@ -121,17 +122,19 @@ TEST(Mixer, VoicesEndStopAndReplaceByHandle)
     EXPECT_EQ(mixer.VoiceCount(), 1u);
     mixer.Stop(2);
     EXPECT_EQ(mixer.VoiceCount(), 0u);
+    Mix(mixer, kRampFrames); // it fades out over the ramp
+    EXPECT_EQ(mixer.SoundingVoiceCount(), 0u);
     EXPECT_EQ(Mix(mixer, 2), std::vector<std::int16_t>(4, 0));
 }
 
 TEST(Mixer, SetChangesAPlayingVoiceAndHoldsValuesToTheirRanges)
 {
     Mixer mixer;
-    mixer.Play(1, Sound(std::vector<float>(4, 0.5f)), {}, false);
+    mixer.Play(1, Sound(std::vector<float>(kRampFrames + 4, 0.5f)), {}, false);
     mixer.Set(1, {std::nanf(""), 7.0f, 1.0f});
-    const auto out = Mix(mixer, 1);
-    EXPECT_EQ(out[0], Level(0.0f)); // pan 7 is 1: right only, volume NaN is 1
-    EXPECT_EQ(out[1], Level(0.5f));
+    const auto out = Mix(mixer, kRampFrames + 1); // the change moves over the ramp
+    EXPECT_EQ(out[2 * kRampFrames], Level(0.0f)); // pan 7 is 1: right only, volume NaN is 1
+    EXPECT_EQ(out[2 * kRampFrames + 1], Level(0.5f));
     mixer.Set(99, {}); // no such voice: nothing
 }
 

@@ -67,6 +67,37 @@ TEST(AudioLineTest, WithoutTheExtensionTheyAreText)
     EXPECT_TRUE(std::holds_alternative<OtherRecord>(DecodeScriptLine("SOUNDS|1", kAudio)));
 }
 
+// MUSIC_CROSSFADE is a line of "crossfade": with "audio" alone it is text, as
+// for an engine before it; agreed, it is a PlayMusic with the seconds over
+// which the music playing fades out.
+TEST(AudioLineTest, ACrossfadeIsReadOnlyWhenAgreed)
+{
+    constexpr const char* kLine = "MUSIC_CROSSFADE|1|0.5|2|music/b|c.ogg";
+    const ScriptRecord text = DecodeScriptLine(kLine, kAudio);
+    ASSERT_TRUE(std::holds_alternative<OtherRecord>(text));
+    EXPECT_EQ(std::get<OtherRecord>(text).line, kLine);
+
+    const ExtensionSet both{ProtocolExtension::Audio, ProtocolExtension::Crossfade};
+    const ScriptRecord play = DecodeScriptLine(kLine, both);
+    ASSERT_TRUE(std::holds_alternative<AudioRecord>(play));
+    const AudioRecord& record = std::get<AudioRecord>(play);
+    EXPECT_EQ(record.command.kind, AudioCommand::Kind::PlayMusic);
+    EXPECT_TRUE(record.command.loop);
+    EXPECT_EQ(record.command.seconds, 0.5f);
+    EXPECT_EQ(record.command.crossFade, 2.0f);
+    EXPECT_EQ(record.path, "music/b|c.ogg");
+    const ScriptRecord plain = DecodeScriptLine("MUSIC_PLAY|1|0.5|a.ogg", both);
+    ASSERT_TRUE(std::holds_alternative<AudioRecord>(plain));
+    EXPECT_EQ(std::get<AudioRecord>(plain).command.crossFade, 0.0f);
+    for (const char* line : {"MUSIC_CROSSFADE|1|0.5|2|", "MUSIC_CROSSFADE|1|0.5|a.ogg", "MUSIC_CROSSFADE|2|0|1|a"})
+    {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(std::holds_alternative<DroppedRecord>(DecodeScriptLine(line, both)));
+    }
+    // Without "audio" neither is read.
+    EXPECT_TRUE(std::holds_alternative<OtherRecord>(DecodeScriptLine(kLine, {ProtocolExtension::Crossfade})));
+}
+
 TEST(AudioLineTest, TheBridgeKeepsCommandsUntilTheyAreTakenWithPathsResolved)
 {
     Testing::TemporaryDirectory project;

@@ -432,7 +432,7 @@ TEST(ProtocolVectors, EveryAudioLineMeansItsValues)
         const auto& v = vector.values;
         ScriptBridge bridge;
         bridge.SetProjectDirectory(project.Path());
-        bridge.HandleLine("EXTENSIONS|audio");
+        bridge.HandleLine("EXTENSIONS|audio,crossfade");
         bridge.HandleLine("READY");
         bridge.HandleLine(vector.line);
         const std::vector<AudioCommand> commands = bridge.TakeAudioCommands();
@@ -468,7 +468,16 @@ TEST(ProtocolVectors, EveryAudioLineMeansItsValues)
             EXPECT_EQ(command.kind, AudioCommand::Kind::PlayMusic);
             EXPECT_EQ(command.loop, v[0] == "1");
             EXPECT_EQ(command.seconds, F(v[1]));
+            EXPECT_EQ(command.crossFade, 0.0f);
             EXPECT_EQ(command.path, joined(2));
+        }
+        else if (vector.kind == "MUSIC_CROSSFADE")
+        {
+            EXPECT_EQ(command.kind, AudioCommand::Kind::PlayMusic);
+            EXPECT_EQ(command.loop, v[0] == "1");
+            EXPECT_EQ(command.seconds, F(v[1]));
+            EXPECT_EQ(command.crossFade, F(v[2]));
+            EXPECT_EQ(command.path, joined(3));
         }
         else if (vector.kind == "MUSIC_STOP")
         {
@@ -482,7 +491,7 @@ TEST(ProtocolVectors, EveryAudioLineMeansItsValues)
                       (std::vector<float>{F(v[0]), F(v[1]), F(v[2])}));
         }
     }
-    EXPECT_GE(seen, 6u);
+    EXPECT_GE(seen, 8u);
 }
 
 } // namespace

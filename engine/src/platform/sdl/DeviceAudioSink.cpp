@@ -4,15 +4,17 @@
 //   48 kHz stereo 16-bit with a buffer of kDeviceBufferFrames (SDL converts
 //   when the device wants another format). Samples are queued
 //   (SDL_QueueAudio) from the main thread once a frame: no callback, no lock.
-// Limitations: the queue is kept short: when it holds more than
-//   kMaxQueuedSeconds (frames ran faster than real time, e.g. --fixed-dt in a
-//   window) it is emptied, dropping that sound rather than letting it lag.
-//   A frame that comes late leaves the device to play silence meanwhile.
+// Limitations: the queue is kept near 30 ms by AudioQueuePolicy (a frame's
+//   samples stretched or shrunk by up to 1%; past 100 ms, frames ran faster
+//   than real time, sound dropped back to the target; the jumps smoothed). A
+//   frame that comes later than the queue lasts leaves the device to play
+//   silence meanwhile.
 // - Unless SDL_AUDIODRIVER names drivers, a machine with no sound card (no
 //   /dev/snd/pcmC*) tries only the sound servers (PulseAudio, PipeWire):
 //   libasound, and sndio through it, write lines of their own to standard
 //   error when they find no card, and CI machines have none.
 // Needs: SDL2 (any audio driver; "dummy" in tests).
+#include "platform/AudioQueuePolicy.h"
 #include "platform/AudioSink.h"
 
 #include <SDL.h>
@@ -26,8 +28,6 @@ namespace Marrowvane
 
 namespace
 {
-
-constexpr double kMaxQueuedSeconds = 0.1;
 
 class DeviceAudioSink final : public AudioSink
 {
@@ -43,17 +43,18 @@ public:
 
     void Submit(std::span<const std::int16_t> samples) override
     {
-        constexpr auto kMaxQueuedBytes =
-            static_cast<Uint32>(kMaxQueuedSeconds * 48000 * 2 * sizeof(std::int16_t));
-        if (SDL_GetQueuedAudioSize(device) > kMaxQueuedBytes)
+        constexpr Uint32 kFrameBytes = 2 * sizeof(std::int16_t);
+        const std::span<const std::int16_t> queued =
+            queue.Prepare(samples, SDL_GetQueuedAudioSize(device) / kFrameBytes);
+        if (!queued.empty())
         {
-            SDL_ClearQueuedAudio(device);
+            SDL_QueueAudio(device, queued.data(), static_cast<Uint32>(queued.size_bytes()));
         }
-        SDL_QueueAudio(device, samples.data(), static_cast<Uint32>(samples.size_bytes()));
     }
 
 private:
     SDL_AudioDeviceID device;
+    AudioQueuePolicy queue;
 };
 
 bool HasSoundCard()

@@ -5,14 +5,19 @@
 //   main thread once a frame and are cut into buffers of kDeviceBufferFrames
 //   (the SDL sink's device buffer); each full buffer is handed to the device
 //   at once, and what is left waits for the next frame's samples.
-// Limitations: the queue is kept short, as in the SDL sink: when every
-//   buffer (kMaxQueuedSeconds of sound) is still playing (frames ran faster
-//   than real time, e.g. --fixed-dt in a window) the queue is emptied,
-//   dropping that sound rather than letting it lag. A frame that comes late
-//   leaves the device to play silence meanwhile.
+// Limitations: the queue is kept near 30 ms by AudioQueuePolicy, as in the
+//   SDL sink (a frame's samples stretched or shrunk by up to 1%; past 100 ms,
+//   frames ran faster than real time, sound dropped back to the target; the
+//   jumps smoothed). The queue is counted in whole buffers: the buffer
+//   playing counts as unplayed. There are buffers for the most the policy
+//   queues (100 ms and a frame of AudioPlayer::kMaxFrameSeconds). A frame
+//   that comes later than the queue lasts leaves the device to play silence
+//   meanwhile.
 // - A machine with no output device (Wine without a sound driver included)
 //   gives no sink: the engine runs with the null sink and says so once.
 // Needs: winmm.
+#include "audio/AudioPlayer.h"
+#include "platform/AudioQueuePolicy.h"
 #include "platform/AudioSink.h"
 
 #include "platform/win32/WideText.h"
@@ -35,11 +40,13 @@ namespace Marrowvane
 namespace
 {
 
-constexpr double kMaxQueuedSeconds = 0.1;
 constexpr std::size_t kBufferSamples = static_cast<std::size_t>(kDeviceBufferFrames) * 2;
-// Enough buffers for kMaxQueuedSeconds, and one being filled.
-constexpr std::size_t kBuffers =
-    static_cast<std::size_t>(kMaxQueuedSeconds * 48000 / kDeviceBufferFrames) + 1;
+// Enough buffers for the most the policy queues: past its limit, a longest
+// frame stretched by 1%; and one being filled.
+constexpr std::size_t kMostQueuedFrames =
+    AudioQueuePolicy::kMaxQueuedFrames +
+    static_cast<std::size_t>(AudioPlayer::kMaxFrameSeconds * AudioQueuePolicy::kRate) * 101 / 100;
+constexpr std::size_t kBuffers = kMostQueuedFrames / kDeviceBufferFrames + 2;
 
 std::string WaveOutErrorText(MMRESULT result)
 {
@@ -72,17 +79,18 @@ public:
     DeviceAudioSink(const DeviceAudioSink&) = delete;
     DeviceAudioSink& operator=(const DeviceAudioSink&) = delete;
 
-    void Submit(std::span<const std::int16_t> samples) override
+    void Submit(std::span<const std::int16_t> frameSamples) override
     {
         ReclaimPlayed();
+        std::span<const std::int16_t> samples = queue.Prepare(frameSamples, TakeQueuedFrames());
         while (!samples.empty())
         {
             Buffer& buffer = buffers[filling];
             if (buffer.queued)
             {
-                // Every buffer is still playing: empty the queue.
-                waveOutReset(device);
-                ReclaimPlayed();
+                // Every buffer is still playing (the policy never queues so
+                // much): the rest waits for nothing and is dropped.
+                return;
             }
             const std::size_t taken = std::min(samples.size(), kBufferSamples - filled);
             std::memcpy(buffer.samples.data() + filled, samples.data(), taken * sizeof(std::int16_t));
@@ -120,6 +128,21 @@ private:
         }
     }
 
+    // The frames handed to the device and not yet played back, and those
+    // waiting in the buffer being filled. A device that ran dry holds
+    // nothing: what waits is dropped, as the policy starts again from
+    // silence.
+    std::size_t TakeQueuedFrames()
+    {
+        const auto playing = static_cast<std::size_t>(
+            std::count_if(buffers.begin(), buffers.end(), [](const Buffer& buffer) { return buffer.queued; }));
+        if (playing == 0)
+        {
+            filled = 0;
+        }
+        return playing * static_cast<std::size_t>(kDeviceBufferFrames) + filled / 2;
+    }
+
     // Takes back the buffers the device has played (WHDR_DONE).
     void ReclaimPlayed()
     {
@@ -137,6 +160,7 @@ private:
     std::array<Buffer, kBuffers> buffers{};
     std::size_t filling = 0; // the buffer being filled
     std::size_t filled = 0;  // samples in it so far
+    AudioQueuePolicy queue;
 };
 
 } // namespace

@@ -1,5 +1,5 @@
 // The waveOut sink: with a device it takes frames of every size without
-// blocking, more than it can queue included; without one (Wine with no sound
+// blocking, a second's at once included; without one (Wine with no sound
 // driver) it is absent with a reason, and the engine uses the null sink.
 #include "platform/AudioSink.h"
 
@@ -21,8 +21,8 @@ TEST(Win32Audio, OpensTheDeviceOrSaysWhyNot)
         EXPECT_FALSE(error.empty());
         GTEST_SKIP() << "no audio device here: " << error;
     }
-    // A second of sound at once is more than the queue keeps: the old part
-    // is dropped, nothing waits.
+    // Frames of every size, a second of sound at once included (the buffers
+    // hold the most AudioQueuePolicy queues): nothing waits.
     for (const std::size_t frames : {800u, 1u, 511u, 48000u, 0u, 1024u})
     {
         const std::vector<std::int16_t> samples(frames * 2, 1000);

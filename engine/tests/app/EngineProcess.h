@@ -39,6 +39,10 @@ struct EngineLaunch
     std::function<void()> action;
     // Sends terminateSignal after action has returned.
     bool signalAfterAction = false;
+    // When not empty, terminateSignal is sent once the engine has printed
+    // this text (on standard output or error): a test waits for an event,
+    // not for a time.
+    std::string terminateWhenPrinted;
 };
 
 std::filesystem::path EngineExecutable();

@@ -54,6 +54,9 @@ TEST_F(ErrorScreenRun, AHostThatEndsLeavesTheScreenOverTheLastFrame)
 TEST_F(ErrorScreenRun, AHostThatStopsAnsweringShowsTheScreen)
 {
     launch.environment[StandIn::kStopAt] = "frame:3";
+    // The run ends once frame 3 was missed, however long the start took.
+    launch.terminateAfter.reset();
+    launch.terminateWhenPrinted = "Script host did not answer frame 3 within 500 ms.";
     const EngineRun run = RunEngine(launch);
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
     const Picture picture(root / "shot.png");

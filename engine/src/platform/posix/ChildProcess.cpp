@@ -21,8 +21,19 @@
 //   go wrong, waits on a pipe that only the engine holds; when the engine
 //   ends in any way (a crash, SIGKILL), the pipe closes and the guard ends
 //   the group. So no process of the game outlives the engine.
-// Limitations: a process of the game that leaves the group (setsid) is not
-//   followed. Needs glibc 2.34 or later (addchdir_np, addclosefrom_np) and
+// - A process of the game may leave the group (setsid). On Linux the engine
+//   is a child subreaper (PR_SET_CHILD_SUBREAPER): such a process, once its
+//   parent has ended, becomes the engine's child instead of init's. When the
+//   script host ends (shut down, killed, or found ended) the engine ends
+//   every child it inherited, and their inherited ones in turn; while the
+//   host runs, each inherited child is named to the guard (through its
+//   pipe), which ends it too when the engine itself is killed. An inherited
+//   child that ends on its own is reaped at that point, not before, so that
+//   its id cannot name another process meanwhile.
+// Limitations: when the engine is killed, a process that left the group
+//   while its parent still runs goes to init with the group's end and is
+//   not followed; neither is one that a subreaper of the game's own adopts.
+//   Needs glibc 2.34 or later (addchdir_np, addclosefrom_np) and
 // a kernel with pipe2 and ppoll (Linux). A child that cannot be killed
 // (stuck in the kernel) holds up Kill until it dies. If the engine's SIGCHLD
 // is set to SIG_IGN the kernel reaps the child itself and its exit status is
@@ -35,7 +46,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <dirent.h>
+#include <mutex>
+#include <set>
 #include <spawn.h>
+#include <string>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -57,6 +73,7 @@ struct ChildProcess::State
     int output = -1;    // the engine's reading end of the child's standard output and error
     bool inputBroken = false;
     bool outputEnded = false;
+    std::set<pid_t> named; // inherited processes named to the guard
 };
 
 namespace
@@ -117,6 +134,115 @@ ChildStartError MakePipe(int (&ends)[2], int engineEnd, ChildStartError makeErro
     return ChildStartError::None;
 }
 
+// The processes every ChildProcess of the engine started (children and
+// guards): the engine's own children, never taken for inherited ones.
+std::mutex ownLock;
+std::set<pid_t>& OwnProcesses()
+{
+    static std::set<pid_t> own;
+    return own;
+}
+
+void NoteOwn(pid_t processId, bool own)
+{
+    const std::lock_guard lock(ownLock);
+    if (own)
+    {
+        OwnProcesses().insert(processId);
+    }
+    else
+    {
+        OwnProcesses().erase(processId);
+    }
+}
+
+// The engine's children that no ChildProcess started: the processes it
+// inherited as a subreaper (their parents ended).
+std::set<pid_t> InheritedChildren()
+{
+    std::set<pid_t> children;
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (tasks == nullptr)
+    {
+        return children;
+    }
+    while (const dirent* task = ::readdir(tasks))
+    {
+        if (task->d_name[0] == '.')
+        {
+            continue;
+        }
+        const std::string path = std::string("/proc/self/task/") + task->d_name + "/children";
+        const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (file < 0)
+        {
+            continue;
+        }
+        std::string text;
+        char buffer[4096];
+        for (ssize_t count; (count = ::read(file, buffer, sizeof buffer)) > 0;)
+        {
+            text.append(buffer, static_cast<std::size_t>(count));
+        }
+        ::close(file);
+        for (std::size_t at = 0; at < text.size();)
+        {
+            char* end = nullptr;
+            const long id = std::strtol(text.c_str() + at, &end, 10);
+            if (end == text.c_str() + at)
+            {
+                break;
+            }
+            if (id > 0)
+            {
+                children.insert(static_cast<pid_t>(id));
+            }
+            at = static_cast<std::size_t>(end - text.c_str());
+        }
+    }
+    ::closedir(tasks);
+    const std::lock_guard lock(ownLock);
+    for (const pid_t own : OwnProcesses())
+    {
+        children.erase(own);
+    }
+    return children;
+}
+
+// Ends and reaps every inherited child, and what each leaves behind, until
+// none is left (at most kRounds rounds: a process that forks as fast as it
+// is ended cannot hold the engine).
+void EndInheritedChildren()
+{
+    constexpr int kRounds = 64;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        const std::set<pid_t> inherited = InheritedChildren();
+        if (inherited.empty())
+        {
+            return;
+        }
+        for (const pid_t processId : inherited)
+        {
+            ::kill(processId, SIGKILL);
+        }
+        for (const pid_t processId : inherited)
+        {
+            int status = 0;
+            while (::waitpid(processId, &status, 0) < 0 && errno == EINTR)
+            {
+            }
+        }
+    }
+}
+
+// Makes the engine the subreaper of what its children start, once.
+void BecomeSubreaper()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { ::prctl(PR_SET_CHILD_SUBREAPER, 1UL, 0UL, 0UL, 0UL); });
+}
+
 void ReapWithoutInterruption(pid_t processId)
 {
     int status = 0;
@@ -124,6 +250,10 @@ void ReapWithoutInterruption(pid_t processId)
     {
     }
 }
+
+// The most inherited processes the guard is told of; further ones are ended
+// at shutdown only.
+constexpr std::size_t kMaxGuardedInherited = 1024;
 
 // Forks the guard of group: a process that waits until the engine's end of
 // its pipe closes (the engine closed it, or the engine ended), then ends the
@@ -153,11 +283,31 @@ bool StartGuard(pid_t group, pid_t& guard, int& guardPipe)
         }
         ::dup2(ends[0], STDIN_FILENO);
         ::syscall(SYS_close_range, 1U, ~0U, 0U);
-        char byte = 0;
-        while (::read(STDIN_FILENO, &byte, 1) < 0 && errno == EINTR)
+        // The engine names the processes it inherits, one pid_t each; the
+        // pipe's end is the engine's.
+        static pid_t inherited[kMaxGuardedInherited];
+        std::size_t bytes = 0;
+        for (;;)
         {
+            char* const into = reinterpret_cast<char*>(inherited) + bytes;
+            const std::size_t room = sizeof inherited - bytes;
+            char discard[sizeof(pid_t)];
+            const ssize_t count = room > 0 ? ::read(STDIN_FILENO, into, room) : ::read(STDIN_FILENO, discard, 1);
+            if (count < 0 && errno == EINTR)
+            {
+                continue;
+            }
+            if (count <= 0)
+            {
+                break;
+            }
+            bytes += room > 0 ? static_cast<std::size_t>(count) : 0;
         }
         ::kill(-group, SIGKILL);
+        for (std::size_t i = 0; i < bytes / sizeof(pid_t); ++i)
+        {
+            ::kill(inherited[i], SIGKILL);
+        }
         ::_exit(0);
     }
     ::close(ends[0]);
@@ -288,9 +438,14 @@ ChildStartError ChildProcess::Start(const std::filesystem::path& executable,
         CloseDescriptor(outputPipe[0]);
         return ChildStartError::Spawn;
     }
+    BecomeSubreaper();
     state->processId = processId;
     state->group = processId;
-    StartGuard(processId, state->guard, state->guardPipe);
+    NoteOwn(processId, true);
+    if (StartGuard(processId, state->guard, state->guardPipe))
+    {
+        NoteOwn(state->guard, true);
+    }
     state->input = inputPipe[1];
     state->output = outputPipe[0];
     state->inputBroken = false;
@@ -428,6 +583,7 @@ bool ChildProcess::PollExit(ChildExit& exit)
     } while (result < 0 && errno == EINTR);
     if (result == 0 && info.si_pid == 0)
     {
+        NameInheritedToGuard();
         return false;
     }
     if (result < 0)
@@ -446,7 +602,9 @@ bool ChildProcess::PollExit(ChildExit& exit)
         }
         exit = ToChildExit(status);
     }
+    NoteOwn(state->processId, false);
     state->processId = -1;
+    EndInheritedChildren();
     StopGuard();
     return true;
 }
@@ -459,7 +617,9 @@ void ChildProcess::Kill()
     }
     EndGroup();
     ReapWithoutInterruption(state->processId);
+    NoteOwn(state->processId, false);
     state->processId = -1;
+    EndInheritedChildren();
     StopGuard();
 }
 
@@ -489,7 +649,28 @@ void ChildProcess::StopGuard()
     {
         CloseDescriptor(state->guardPipe);
         ReapWithoutInterruption(state->guard);
+        NoteOwn(state->guard, false);
         state->guard = -1;
+    }
+    state->named.clear();
+}
+
+// Names each inherited child not named yet to the guard.
+void ChildProcess::NameInheritedToGuard()
+{
+    if (state->guardPipe < 0)
+    {
+        return;
+    }
+    for (const pid_t processId : InheritedChildren())
+    {
+        if (state->named.size() < kMaxGuardedInherited && state->named.insert(processId).second)
+        {
+            // A full pipe (a guard that stopped reading) drops the name.
+            const int flags = ::fcntl(state->guardPipe, F_GETFL);
+            ::fcntl(state->guardPipe, F_SETFL, flags | O_NONBLOCK);
+            [[maybe_unused]] const ssize_t written = ::write(state->guardPipe, &processId, sizeof processId);
+        }
     }
 }
 

@@ -167,10 +167,11 @@ TEST_F(TextureCache, KeyOfARelativePathIsTheTextOfItsResolvedPath)
             {
                 EXPECT_EQ(direct, relative) << root << " + " << texture;
             }
-            // Each key is reported once, with exactly the resolved text.
-            EXPECT_NE(
-                output.find("Texture not found: " + PathToUtf8(resolved) + "\n"),
-                std::string::npos)
+            // The first lookup is reported in one warning, with exactly the
+            // resolved text (a folder, as "" resolves to, cannot be loaded;
+            // the rest are not found).
+            EXPECT_TRUE(output.starts_with("[Warn] Texture not found: " + PathToUtf8(resolved) + "\n") ||
+                        output.starts_with("[Warn] Texture could not be loaded: " + PathToUtf8(resolved) + "\n"))
                 << output;
         }
     }

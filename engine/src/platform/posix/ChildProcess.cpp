@@ -283,31 +283,41 @@ bool StartGuard(pid_t group, pid_t& guard, int& guardPipe)
         }
         ::dup2(ends[0], STDIN_FILENO);
         ::syscall(SYS_close_range, 1U, ~0U, 0U);
-        // The engine names the processes it inherits, one pid_t each; the
-        // pipe's end is the engine's.
+        // The engine names the processes it inherits, one pid_t each (whole
+        // values: each is one write below the pipe's atomic size); a 0 stands
+        // the guard down, since the engine has ended them itself. The end of
+        // the pipe is the engine's.
         static pid_t inherited[kMaxGuardedInherited];
-        std::size_t bytes = 0;
+        std::size_t count = 0;
         for (;;)
         {
-            char* const into = reinterpret_cast<char*>(inherited) + bytes;
-            const std::size_t room = sizeof inherited - bytes;
-            char discard[sizeof(pid_t)];
-            const ssize_t count = room > 0 ? ::read(STDIN_FILENO, into, room) : ::read(STDIN_FILENO, discard, 1);
-            if (count < 0 && errno == EINTR)
+            pid_t discard = -1;
+            pid_t* const into = count < kMaxGuardedInherited ? inherited + count : &discard;
+            const std::size_t room = count < kMaxGuardedInherited ? kMaxGuardedInherited - count : 1;
+            const ssize_t read = ::read(STDIN_FILENO, into, room * sizeof(pid_t));
+            if (read < 0 && errno == EINTR)
             {
                 continue;
             }
-            if (count <= 0)
+            if (read <= 0)
             {
                 break;
             }
-            bytes += room > 0 ? static_cast<std::size_t>(count) : 0;
+            const std::size_t values = static_cast<std::size_t>(read) / sizeof(pid_t);
+            for (std::size_t i = 0; i < values; ++i)
+            {
+                if (into[i] == 0)
+                {
+                    ::_exit(0);
+                }
+            }
+            count += into == &discard ? 0 : values;
         }
-        ::kill(-group, SIGKILL);
-        for (std::size_t i = 0; i < bytes / sizeof(pid_t); ++i)
+        for (std::size_t i = 0; i < count; ++i)
         {
             ::kill(inherited[i], SIGKILL);
         }
+        ::kill(-group, SIGKILL);
         ::_exit(0);
     }
     ::close(ends[0]);
@@ -642,11 +652,18 @@ void ChildProcess::EndGroup()
 }
 
 // Once the child is reaped the guard has nothing left to guard, and its
-// group id may soon name another process's group.
+// group id may soon name another process's group: it is stood down.
 void ChildProcess::StopGuard()
 {
     if (state->guard > 0)
     {
+        // Stood down: the group and what the engine inherited were ended
+        // here, and their ids may soon name other processes.
+        if (state->guardPipe >= 0)
+        {
+            const pid_t standDown = 0;
+            [[maybe_unused]] const ssize_t written = ::write(state->guardPipe, &standDown, sizeof standDown);
+        }
         CloseDescriptor(state->guardPipe);
         ReapWithoutInterruption(state->guard);
         NoteOwn(state->guard, false);

@@ -267,7 +267,8 @@ TEST_F(EngineRunTest, TexturePathsThatCannotBeResolvedDrawTheFallbackBox)
     launch.arguments = {"--headless", "--frames=2", "--screenshot=" + shot.string(), project.string()};
     const EngineRun run = RunEngine(launch);
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
-    EXPECT_EQ(CountOf(run.out, "[Warn] Texture "), 2) << run.out; // one warning each
+    EXPECT_EQ(CountOf(run.out, "[Warn] Texture "), 2) << run.out;
+    EXPECT_EQ(CountOf(run.out, "loop-a/x.png"), 1) << run.out; // one warning each
     EXPECT_NE(run.out.find("loop-a/x.png\n"), std::string::npos);
     EXPECT_NE(run.out.find(tooLong + ".png\n"), std::string::npos);
     const Picture picture(shot);

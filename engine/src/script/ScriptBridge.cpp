@@ -122,6 +122,7 @@ void ScriptBridge::ExchangeFrame(float dt)
         receiving.camera = snapshot.camera; // as the answer to START left it
     }
     ++framesSent;
+    const Clock::time_point waitStart = Clock::now();
     const std::chrono::milliseconds wait = timeouts.waitForEveryAnswer ? timeouts.answerLimit
                                            : reloadRequested           ? timeouts.reload
                                                                        : timeouts.frame;
@@ -132,6 +133,14 @@ void ScriptBridge::ExchangeFrame(float dt)
         // Lines that came after the END_FRAME in the same read belong to
         // this frame, as they do without "draw".
         TakeReceived();
+    }
+    if (CountsAnswers() && !endFrameReceived && !timeouts.waitForEveryAnswer && answersComplete + 1 == framesSent &&
+        lastEndFrameAt >= waitStart && Clock::now() - lastOutputAt >= wait / 2)
+    {
+        // An answer came in this wait, and then the host fell silent for
+        // half of it: it is waiting for the next FRAME, having left out an
+        // END_FRAME. Its answers are counted from here on, as its own.
+        answersComplete = framesSent;
     }
     if (!endFrameReceived && CanAnswer())
     {
@@ -167,6 +176,7 @@ void ScriptBridge::Apply(const EndFrameRecord&)
         return;
     }
     ++answersComplete;
+    lastEndFrameAt = Clock::now();
     // The complete answer replaces the last one; the draws of an earlier,
     // late answer go with it.
     ClearDraws(snapshot);
@@ -396,6 +406,7 @@ void ScriptBridge::ReadOutput(Clock::time_point deadline, std::string_view word,
             lineBuffer.Finish(ShowHostText);
             return;
         }
+        lastOutputAt = Clock::now();
         ReceiveOutput(std::string_view(readBuffer.data(), static_cast<std::size_t>(count)));
         if (reads >= minimumReads && (WordReceived(word) || Clock::now() >= deadline))
         {

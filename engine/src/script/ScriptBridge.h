@@ -91,7 +91,9 @@ public:
     // END_FRAME, and the snapshot holds the draws of the last complete
     // answer, so a frame not answered in time shows the last complete
     // frame's draws, and the draws of a late answer are dropped once a
-    // newer answer is complete. Its other lines count as they arrive.
+    // newer answer is complete. Its other lines count as they arrive. A host
+    // that answered in a frame's wait and then stayed silent for half of it
+    // is taken to have left out an END_FRAME: the count starts afresh.
     void ExchangeFrame(float dt);
     // Asks the script host to load the game's code again (RELOAD, extension
     // "reload"), before the next FRAME, whose answer is then waited for up to
@@ -242,6 +244,9 @@ private:
     // makes it the snapshot; and the number of answers complete so far.
     FrameSnapshot receiving;
     std::int64_t answersComplete = 0;
+    // When the last END_FRAME and the last output arrived.
+    Clock::time_point lastEndFrameAt{};
+    Clock::time_point lastOutputAt{};
     bool answerLimitHit = false;
     std::vector<ColliderInfo> colliders;
     bool readyReceived = false;

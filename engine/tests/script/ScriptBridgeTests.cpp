@@ -752,6 +752,37 @@ TEST_F(LateAnswerTest, WithDrawALateAnswerIsNeitherDrawnTwiceNorLeftBlank)
     EXPECT_EQ(Occurrences(console.out, "[Info] answered\n"), static_cast<std::size_t>(frames)) << console.out;
 }
 
+// A host of "draw" that leaves out one END_FRAME is counted afresh once it
+// answers and falls silent, instead of staying one answer behind for good.
+TEST_F(LateAnswerTest, WithDrawALeftOutEndFrameIsNotWaitedForEver)
+{
+    Answer("FILL|0|1|1|2|3|4|5|6|7|255\n");
+    Knob(StandIn::kExtensions, "draw");
+    Knob(StandIn::kSkipEndFrame, "2");
+    ScriptBridgeTimeouts timeouts = Short();
+    timeouts.frame = 200ms;
+    ScriptBridge bridge(timeouts);
+    CapturedConsole console;
+    ASSERT_TRUE(bridge.Start(config));
+    bridge.SendStart();
+    bridge.ExchangeFrame(0.016f);
+    bridge.ExchangeFrame(0.016f);
+    EXPECT_FALSE(bridge.IsEndFrameReceived());
+    int answeredInARow = 0;
+    for (int frame = 3; frame <= 100 && answeredInARow < 3; ++frame)
+    {
+        bridge.ExchangeFrame(0.016f);
+        answeredInARow = bridge.IsEndFrameReceived() ? answeredInARow + 1 : 0;
+        if (answeredInARow > 0)
+        {
+            EXPECT_EQ(bridge.GetSnapshot().draws.size(), 1u) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(answeredInARow, 3);
+    bridge.Shutdown();
+    console.Stop();
+}
+
 // A host of version 1 keeps the rule it always had: a late answer's lines
 // land in the frame during whose wait they arrive.
 TEST_F(LateAnswerTest, WithoutDrawALateAnswerLandsInTheNextFrame)

@@ -12,8 +12,20 @@
 namespace Marrowvane
 {
 
-Application::Application(RunOptions runOptions)
-    : options(std::move(runOptions)), screenshots(options.screenshotsAt),
+namespace
+{
+
+ScriptBridgeTimeouts RunTimeouts(const RunOptions& options, ScriptBridgeTimeouts timeouts)
+{
+    timeouts.waitForEveryAnswer = options.Unhurried();
+    return timeouts;
+}
+
+} // namespace
+
+Application::Application(RunOptions runOptions, ScriptBridgeTimeouts timeouts)
+    : scriptRuntime(RunTimeouts(runOptions, timeouts)), options(std::move(runOptions)),
+      screenshots(options.screenshotsAt),
       developerLoop(options.Watching(), options.frames.has_value() || options.replay.has_value())
 {
 }
@@ -81,9 +93,7 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
     {
         return 1;
     }
-    // Text comes with the "input" extension only: an input method stays
-    // away from games that never read it.
-    window.SetTextInput(scriptRuntime.GetBridge().GetAgreedExtensions().Has(ProtocolExtension::Input));
+    FollowHostTextInput();
     scriptRuntime.SendStart();
     if (scriptRuntime.GetBridge().IsStartInterrupted())
     {
@@ -113,6 +123,7 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
         {
             break; // Esc on the error screen: as if the window was closed
         }
+        FollowHostTextInput(); // a restarted host (F5) may read text or not
         developerLoop.PollAssets(renderer, audio, scriptRuntime);
         if (!RunFrame(config))
         {
@@ -160,6 +171,18 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
     return exitCode;
 }
 
+void Application::FollowHostTextInput()
+{
+    // Text comes with the "input" extension only: an input method stays
+    // away from games that never read it. Each script host is asked once.
+    const ScriptBridge& bridge = scriptRuntime.GetBridge();
+    if (&bridge != textInputHost)
+    {
+        textInputHost = &bridge;
+        window.SetTextInput(bridge.GetAgreedExtensions().Has(ProtocolExtension::Input));
+    }
+}
+
 bool Application::RunFrame(const ProjectConfig& config)
 {
     const std::int64_t frameStart = pacer.NowNanoseconds();
@@ -174,7 +197,7 @@ bool Application::RunFrame(const ProjectConfig& config)
     recorder.RecordFrame(dt);
 
     scriptRuntime.Update(dt);
-    if (IsCountedRun() && !scriptRuntime.GetBridge().CanAnswer())
+    if ((IsCountedRun() && !scriptRuntime.GetBridge().CanAnswer()) || scriptRuntime.GetBridge().IsAnswerLimitHit())
     {
         return false;
     }
@@ -199,7 +222,12 @@ bool Application::RunFrame(const ProjectConfig& config)
     renderer.Present();
     developerLoop.AfterPresent();
 
-    limiter.LimitFrame(frameStart, config.targetFps, config.enableFrameLimiter, pacer);
+    // An unhurried run has no real-time duty: it runs as fast as it can
+    // unless asked to keep pace.
+    if (!options.Unhurried() || options.pace)
+    {
+        limiter.LimitFrame(frameStart, config.targetFps, config.enableFrameLimiter, pacer);
+    }
     return true;
 }
 

@@ -24,7 +24,9 @@ namespace Marrowvane
 class Application
 {
 public:
-    explicit Application(RunOptions options = {});
+    // timeouts: the script host's waits; the engine's own unless a test
+    // shortens them (waitForEveryAnswer is set from the options).
+    explicit Application(RunOptions options = {}, ScriptBridgeTimeouts timeouts = {});
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -34,16 +36,23 @@ public:
     // lost display, a screenshot that could not be written (or whose frame
     // never came), a bad replay file, an input recording that could not be
     // written, or, in a run with --frames or --replay, a script host that can
-    // no longer answer.
+    // no longer answer, or, in an unhurried run (RunOptions::Unhurried), one
+    // that did not answer a frame within ScriptBridgeTimeouts::answerLimit.
     std::int32_t Run(const std::filesystem::path& projectPath);
+
+    // For tests of a run in the test's own process.
+    const Window& GetWindow() const { return window; }
 
 private:
     // One frame; false, before drawing, when a run with --frames or
-    // --replay must end because the script host can no longer answer.
+    // --replay must end because the script host can no longer answer, or an
+    // unhurried run because it did not answer within the limit.
     bool RunFrame(const ProjectConfig& config);
     // The run is a test of the game: it ends on its own, and fails when the
     // script host can no longer answer.
     bool IsCountedRun() const { return options.frames.has_value() || replay.IsOpen(); }
+    // Typed text on or off as the current script host agreed.
+    void FollowHostTextInput();
 
     // Declared in construction order; destroyed in reverse, so the script
     // host stops first and the window goes last.
@@ -61,6 +70,8 @@ private:
     ScreenshotSchedule screenshots;
     // Hot reload and the error screen.
     DeveloperLoop developerLoop;
+    // The script host whose agreement set text input (a restart makes a new one).
+    const ScriptBridge* textInputHost = nullptr;
 };
 
 } // namespace Marrowvane

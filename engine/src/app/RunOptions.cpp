@@ -124,6 +124,10 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
         {
             options.help = true;
         }
+        else if (argument == "--pace")
+        {
+            options.pace = true;
+        }
         else if (argument.starts_with(framesPrefix))
         {
             std::int64_t frames = 0;
@@ -232,14 +236,17 @@ std::string Usage()
            "  --watch               reload the game's code and assets when they change on disk\n"
            "                        (the default in a window; headless runs need it)\n"
            "  --no-watch            do not watch for changes\n"
+           "  --pace                hold targetFps also in a --replay run or a headless\n"
+           "                        --fixed-dt run (these run as fast as they can otherwise)\n"
            "  --help                print this text\n"
            "\n"
            "Exit codes:\n"
            "  0  the window was closed, the game quit, the --frames count was reached, or the\n"
            "     --replay recording ended\n"
            "  1  a bad option value, a start-up failure, a lost display, a screenshot that\n"
-           "     could not be written (or whose frame never came), a bad replay file, or a\n"
-           "     script host that ended during a --frames or --replay run\n"
+           "     could not be written (or whose frame never came), a bad replay file, a\n"
+           "     script host that ended during a --frames or --replay run, or one that did\n"
+           "     not answer a frame within 30 s in a --replay or headless --fixed-dt run\n"
            "\n"
            "project.json keys (default in brackets):\n"
            "  mainClass           the game's main class, namespace included (required)\n"

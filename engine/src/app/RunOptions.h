@@ -24,10 +24,16 @@ struct RunOptions
     std::optional<std::filesystem::path> inputRecording; // --record=PATH: every frame's time step and input
     std::optional<std::filesystem::path> replay;         // --replay=PATH: input and time steps from a recording
     std::optional<bool> watch;                       // --watch, --no-watch: hot reload (default: in a window)
+    bool pace = false;                               // --pace: hold targetFps also in an unhurried run
     bool help = false;                               // --help
 
     // Whether the game assembly and the assets are watched for changes.
     bool Watching() const { return watch.value_or(!headless); }
+    // A run with no real-time duty, whose pictures must not depend on the
+    // machine's load: a replay, or a headless run with --fixed-dt. Every
+    // answer of the script host is waited for, and frames follow each other
+    // unpaced unless --pace is given.
+    bool Unhurried() const { return replay.has_value() || (headless && fixedDeltaTime.has_value()); }
 };
 
 struct RunOptionsResult

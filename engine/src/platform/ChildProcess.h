@@ -85,6 +85,8 @@ public:
 private:
     void EndGroup();
     void StopGuard();
+    // POSIX: the processes the engine inherited as a subreaper, to the guard.
+    void NameInheritedToGuard();
 
     struct State;
     std::unique_ptr<State> state;

@@ -45,6 +45,8 @@ public:
     // Create, since it may bring up an input method. No effect without a
     // window system.
     void SetTextInput(bool on);
+    // Whether typed text is reported now.
+    bool IsTextInputOn() const;
 
     // The connection to the display broke (the X server went away or dropped
     // the engine): the run must end, and nothing can be shown any more.

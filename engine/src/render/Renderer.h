@@ -18,7 +18,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace Marrowvane
@@ -180,9 +179,8 @@ private:
     Camera camera;
     bool pixelPerfect = true;
     // Texture cache: key (resolved path as UTF-8) to Texture, loaded and
-    // failed alike, and the keys already reported as missing. Both only grow.
+    // failed alike. It only grows.
     std::unordered_map<std::string, std::unique_ptr<Texture>, TextureKeyHash, std::equal_to<>> textures;
-    std::unordered_set<std::string> missingTextures;
     std::string textureKeyScratch;             // reused to build keys of relative paths
     std::vector<const DrawCommand*> drawOrder; // reused by DrawCommands
     struct SpriteEntry

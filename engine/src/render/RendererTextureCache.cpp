@@ -2,7 +2,6 @@
 #include "render/Renderer.h"
 
 #include "core/FileSystem.h"
-#include "core/Log.h"
 #include "render/FontLibrary.h"
 
 #include <system_error>
@@ -74,10 +73,9 @@ Texture* Renderer::GetTexture(const std::filesystem::path& texturePath)
     std::string keyText(key);
     auto texture = std::make_unique<Texture>(ResolveAssetPath(texturePath));
     Texture* const result = texture.get();
-    if (!texture->Load() && missingTextures.insert(keyText).second)
-    {
-        LogWarn("Using fallback rectangle for missing texture: " + keyText);
-    }
+    // A failed load has said why, in one warning naming the file; the
+    // sprite is drawn as its fallback rectangle.
+    texture->Load();
     textures.emplace(std::move(keyText), std::move(texture));
     return result;
 }
@@ -86,10 +84,7 @@ std::vector<std::filesystem::path> Renderer::ReloadChangedAssets()
 {
     for (auto& [key, texture] : textures)
     {
-        if (texture->ReloadIfChanged())
-        {
-            missingTextures.erase(key);
-        }
+        texture->ReloadIfChanged();
     }
     std::vector<std::filesystem::path> changedFonts;
     if (fonts)

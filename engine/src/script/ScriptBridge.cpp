@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <variant>
 
 namespace Marrowvane
@@ -33,6 +34,10 @@ constexpr std::chrono::milliseconds kOutputEndGrace{200};
 constexpr std::chrono::seconds kMissedFrameReportInterval{5};
 // Lines too long to take, likewise.
 constexpr std::chrono::seconds kDroppedLineReportInterval{5};
+
+// The second line when dotnet cannot be started.
+const char* const kDotnetAdvice = "The script host needs the .NET 8 runtime (8.0 or later); if dotnet is "
+                                  "installed outside PATH, set DOTNET_ROOT to the folder that holds it.";
 
 const char* const kInterruptedStart =
     "Start-up was interrupted by a close request; the script host was stopped.";
@@ -83,10 +88,11 @@ bool ScriptBridge::Start(const ScriptHostConfig& config)
         {
             return Fail(ProjectCommandStartError(config, launch));
         }
-        return Fail("Could not start .NET script host. Make sure dotnet is available on PATH.");
+        LogError("Could not start .NET script host. Make sure dotnet is available on PATH.");
+        return Fail(kDotnetAdvice);
     }
 
-    WaitFor(ProtocolTag::kReady, timeouts.ready, true);
+    WaitFor(ProtocolTag::kReady, StartWait(timeouts.ready), true);
     if (startInterrupted)
     {
         return Fail(kInterruptedStart);
@@ -107,7 +113,7 @@ bool ScriptBridge::Start(const ScriptHostConfig& config)
 void ScriptBridge::SendStart()
 {
     SendLine(ProtocolTag::kStart);
-    WaitFor(ProtocolTag::kStarted, timeouts.started, true);
+    WaitFor(ProtocolTag::kStarted, StartWait(timeouts.started), true);
     if (startInterrupted)
     {
         Fail(kInterruptedStart);
@@ -125,15 +131,97 @@ void ScriptBridge::ExchangeFrame(float dt)
     AppendFrameLine(dt, frameLines);
     input.ClearEvents();
     SendLine(frameLines);
+    if (framesSent == 0)
+    {
+        receiving.camera = snapshot.camera; // as the answer to START left it
+    }
     ++framesSent;
-    WaitFor(ProtocolTag::kEndFrame, reloadRequested ? timeouts.reload : timeouts.frame);
+    const Clock::time_point waitStart = Clock::now();
+    const std::chrono::milliseconds wait = timeouts.waitForEveryAnswer ? timeouts.answerLimit
+                                           : reloadRequested           ? timeouts.reload
+                                                                       : timeouts.frame;
+    WaitFor(ProtocolTag::kEndFrame, wait);
     reloadRequested = false;
+    if (CountsAnswers() && answersComplete == framesSent)
+    {
+        // Lines that came after the END_FRAME in the same read belong to
+        // this frame, as they do without "draw".
+        TakeReceived();
+    }
+    if (CountsAnswers() && !endFrameReceived && !timeouts.waitForEveryAnswer && answersComplete + 1 == framesSent &&
+        lastEndFrameAt >= waitStart && Clock::now() - lastOutputAt >= wait / 2)
+    {
+        // An answer came in this wait, and then the host fell silent for
+        // half of it: it is waiting for the next FRAME, having left out an
+        // END_FRAME. Its answers are counted from here on, as its own.
+        answersComplete = framesSent;
+    }
     if (!endFrameReceived && CanAnswer())
     {
+        if (timeouts.waitForEveryAnswer)
+        {
+            answerLimitHit = true;
+            LogError("Script host did not answer frame " + std::to_string(framesSent) + " within " +
+                     std::to_string(wait.count()) +
+                     " ms; the run ends, since its pictures could no longer be exact.");
+            return;
+        }
+        if (missedFrames > 0 && wait != missedWait)
+        {
+            ReportMissedFrames(true); // the frames counted so far were waited for another time
+        }
         ++missedFrames;
         lastMissedFrame = framesSent;
+        missedWait = wait;
     }
     ReportMissedFrames(false);
+}
+
+void ScriptBridge::Apply(const EndFrameRecord&)
+{
+    if (!CountsAnswers())
+    {
+        endFrameReceived = true;
+        return;
+    }
+    // An END_FRAME that no FRAME asked for completes nothing.
+    if (answersComplete >= framesSent)
+    {
+        return;
+    }
+    ++answersComplete;
+    lastEndFrameAt = Clock::now();
+    // The complete answer replaces the last one; the draws of an earlier,
+    // late answer go with it.
+    ClearDraws(snapshot);
+    TakeReceived();
+    endFrameReceived = answersComplete == framesSent;
+}
+
+void ScriptBridge::TakeReceived()
+{
+    snapshot.camera = receiving.camera;
+    const auto take = [](auto& to, auto& from)
+    {
+        if (to.empty())
+        {
+            to.swap(from); // no copy: the lists trade their memory
+        }
+        else
+        {
+            to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+        }
+        from.clear();
+    };
+    take(snapshot.rects, receiving.rects);
+    take(snapshot.sprites, receiving.sprites);
+    take(snapshot.debugRects, receiving.debugRects);
+    take(snapshot.draws, receiving.draws);
+}
+
+std::chrono::milliseconds ScriptBridge::StartWait(std::chrono::milliseconds wait) const
+{
+    return timeouts.waitForEveryAnswer ? std::max(wait, timeouts.answerLimit) : wait;
 }
 
 bool ScriptBridge::RequestReload()
@@ -181,7 +269,7 @@ void ScriptBridge::ReportMissedFrames(bool now)
     {
         return;
     }
-    const std::string wait = std::to_string(timeouts.frame.count()) + " ms";
+    const std::string wait = std::to_string(missedWait.count()) + " ms";
     if (missedFrames == 1)
     {
         LogWarn("Script host did not answer frame " + std::to_string(lastMissedFrame) + " within " + wait +
@@ -369,6 +457,7 @@ void ScriptBridge::ReadOutput(Clock::time_point deadline, std::string_view word,
             lineBuffer.Finish(ShowHostText);
             return;
         }
+        lastOutputAt = Clock::now();
         ReceiveOutput(std::string_view(readBuffer.data(), static_cast<std::size_t>(count)));
         if (reads >= minimumReads && (WordReceived(word) || Clock::now() >= deadline))
         {
@@ -444,14 +533,26 @@ void ScriptBridge::ReceiveOutput(std::string_view bytes)
 
 void ScriptBridge::ClearFrame()
 {
-    snapshot.rects.clear();
-    snapshot.sprites.clear();
-    snapshot.debugRects.clear();
-    snapshot.draws.clear();
+    if (!CountsAnswers())
+    {
+        ClearDraws(snapshot);
+    }
+    else if (answersComplete == framesSent)
+    {
+        ClearDraws(receiving);
+    }
     colliders.clear();
     endFrameReceived = false;
     recordLimitReported = false;
     frameGameError = false;
+}
+
+void ScriptBridge::ClearDraws(FrameSnapshot& frame)
+{
+    frame.rects.clear();
+    frame.sprites.clear();
+    frame.debugRects.clear();
+    frame.draws.clear();
 }
 
 void ScriptBridge::SetProjectDirectory(const std::filesystem::path& directory)
@@ -522,23 +623,23 @@ void ScriptBridge::Apply(const RectRecord& record)
         Apply(FillRecord{draw});
         return;
     }
-    if (HasRoomFor(snapshot.rects.size()))
+    if (HasRoomFor(Receiving().rects.size()))
     {
-        snapshot.rects.push_back(record.rect);
+        Receiving().rects.push_back(record.rect);
     }
 }
 
 void ScriptBridge::Apply(const FillRecord& record)
 {
-    if (HasRoomFor(snapshot.draws.size()))
+    if (HasRoomFor(Receiving().draws.size()))
     {
-        snapshot.draws.push_back(record.draw);
+        Receiving().draws.push_back(record.draw);
     }
 }
 
 void ScriptBridge::Apply(const ImageRecord& record)
 {
-    if (!HasRoomFor(snapshot.draws.size()))
+    if (!HasRoomFor(Receiving().draws.size()))
     {
         return;
     }
@@ -547,8 +648,8 @@ void ScriptBridge::Apply(const ImageRecord& record)
     {
         return;
     }
-    snapshot.draws.push_back(record.draw);
-    snapshot.draws.back().texturePath = *texturePath;
+    Receiving().draws.push_back(record.draw);
+    Receiving().draws.back().texturePath = *texturePath;
 }
 
 void ScriptBridge::Apply(const AudioRecord& record)
@@ -572,7 +673,7 @@ void ScriptBridge::Apply(const AudioRecord& record)
 
 void ScriptBridge::Apply(const TextRecord& record)
 {
-    if (!HasRoomFor(snapshot.draws.size()))
+    if (!HasRoomFor(Receiving().draws.size()))
     {
         return;
     }
@@ -581,8 +682,8 @@ void ScriptBridge::Apply(const TextRecord& record)
     {
         return;
     }
-    snapshot.draws.push_back(record.draw);
-    DrawCommand& draw = snapshot.draws.back();
+    Receiving().draws.push_back(record.draw);
+    DrawCommand& draw = Receiving().draws.back();
     if (fontPath != nullptr)
     {
         draw.fontPath = fontPath->Path();
@@ -621,7 +722,7 @@ void ScriptBridge::Apply(const SpriteRecord& record)
         return;
     }
     // The limit comes before the file system is asked.
-    if (!HasRoomFor(snapshot.sprites.size()))
+    if (!HasRoomFor(Receiving().sprites.size()))
     {
         return;
     }
@@ -630,7 +731,7 @@ void ScriptBridge::Apply(const SpriteRecord& record)
     {
         return;
     }
-    snapshot.sprites.push_back(SpriteCommand{box.x, box.y, box.width, box.height, box.color, *texturePath,
+    Receiving().sprites.push_back(SpriteCommand{box.x, box.y, box.width, box.height, box.color, *texturePath,
                                              record.flipX, record.flipY});
 }
 
@@ -639,7 +740,7 @@ void ScriptBridge::Apply(const CameraRecord& record)
     for (std::size_t i = 0; i < record.storedFields; ++i)
     {
         float Camera::*const field = CameraRecord::kFields[i];
-        snapshot.camera.*field = record.camera.*field;
+        Receiving().camera.*field = record.camera.*field;
     }
 }
 
@@ -653,9 +754,9 @@ void ScriptBridge::Apply(const ColliderRecord& record)
 
 void ScriptBridge::Apply(const DebugRectRecord& record)
 {
-    if (HasRoomFor(snapshot.debugRects.size()))
+    if (HasRoomFor(Receiving().debugRects.size()))
     {
-        snapshot.debugRects.push_back(record.rect);
+        Receiving().debugRects.push_back(record.rect);
     }
 }
 

@@ -38,12 +38,22 @@ struct ScriptBridgeTimeouts
     static constexpr std::chrono::milliseconds kShutdownGrace{300};
     // A frame that follows a RELOAD: loading the new code comes first.
     static constexpr std::chrono::milliseconds kReload{5000};
+    // With waitForEveryAnswer: how long any answer is waited for at most.
+    static constexpr std::chrono::milliseconds kAnswerLimit{30000};
 
     std::chrono::milliseconds ready = kReady;
     std::chrono::milliseconds started = kStarted;
     std::chrono::milliseconds frame = kFrame;
     std::chrono::milliseconds shutdownGrace = kShutdownGrace;
     std::chrono::milliseconds reload = kReload;
+    std::chrono::milliseconds answerLimit = kAnswerLimit;
+    // A run with no real-time duty (a replay, a headless run with a fixed
+    // time step), whose pictures must not depend on the machine's load:
+    // READY, STARTED and every frame's answer are waited for up to
+    // answerLimit (the ready and started waits keep their own length when it
+    // is longer). A frame not answered by then is not a missed frame but the
+    // end of the run (IsAnswerLimitHit).
+    bool waitForEveryAnswer = false;
 };
 
 class ScriptBridge
@@ -78,7 +88,16 @@ public:
     // FRAME line of dt and the input state, and handles the answer until
     // END_FRAME or the frame time-out.
     // A frame that was not answered in time is reported: the first one by
-    // its number, later ones counted and reported at most every 5 s.
+    // its number, later ones counted and reported at most every 5 s, each
+    // with the time it was waited for.
+    // With "draw" agreed, answers are told apart by their END_FRAME (the
+    // host answers the FRAMEs in order): the wait is for this frame's own
+    // END_FRAME, and the snapshot holds the draws of the last complete
+    // answer, so a frame not answered in time shows the last complete
+    // frame's draws, and the draws of a late answer are dropped once a
+    // newer answer is complete. Its other lines count as they arrive. A host
+    // that answered in a frame's wait and then stayed silent for half of it
+    // is taken to have left out an END_FRAME: the count starts afresh.
     void ExchangeFrame(float dt);
     // Asks the script host to load the game's code again (RELOAD, extension
     // "reload"), before the next FRAME, whose answer is then waited for up to
@@ -124,7 +143,9 @@ public:
     // Bytes as read from the child: cut into lines, each handled.
     void ReceiveOutput(std::string_view bytes);
     // Empties the rects, sprites, debug rects and colliders, and clears
-    // endFrameReceived; the camera stays.
+    // endFrameReceived; the camera stays. With "draw" agreed the snapshot
+    // keeps the last complete answer's draws, and the answer being received
+    // is emptied only when no earlier answer is still outstanding.
     void ClearFrame();
     // The base of sprite texture paths; Start sets it from its config.
     void SetProjectDirectory(const std::filesystem::path& directory);
@@ -140,6 +161,9 @@ public:
     ExtensionSet GetAgreedExtensions() const { return agreedExtensions; }
     // The game asked to end the run (QUIT).
     bool IsQuitRequested() const { return quitRequested; }
+    // With waitForEveryAnswer: a frame was not answered within answerLimit
+    // (and was reported with one error line); the run must end.
+    bool IsAnswerLimitHit() const { return answerLimitHit; }
     // The extensions this bridge offers to agree to; the engine's own by
     // default. Set before Start.
     void SetSupportedExtensions(ExtensionSet extensions) { supportedExtensions = extensions; }
@@ -168,6 +192,8 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void PollUntil(Clock::time_point deadline, std::string_view word);
+    // The length of a start-up wait, with waitForEveryAnswer too.
+    std::chrono::milliseconds StartWait(std::chrono::milliseconds wait) const;
     void ReadOutput(Clock::time_point deadline, std::string_view word, int minimumReads);
     void FlushInput();
     void ReportChildExit(const ChildExit& exit);
@@ -182,6 +208,16 @@ private:
     // Whether a list holding count records of this frame takes one more;
     // when not, the limit is reported once a frame.
     bool HasRoomFor(std::size_t count);
+    // Answers are told apart by their END_FRAME: "draw" agreed, from the
+    // first FRAME on (what comes before it is emptied by the first frame).
+    bool CountsAnswers() const { return framesSent > 0 && agreedExtensions.Has(ProtocolExtension::Draw); }
+    // Where the draws and the camera of the lines being received go: the
+    // snapshot itself, or with CountsAnswers the answer being received.
+    FrameSnapshot& Receiving() { return CountsAnswers() ? receiving : snapshot; }
+    static void ClearDraws(FrameSnapshot& frame);
+    // Moves the draws and the camera received into the snapshot, after
+    // what it holds.
+    void TakeReceived();
 
     // What each record from DecodeScriptLine does.
     void Apply(const DroppedRecord&) {}
@@ -192,7 +228,7 @@ private:
         readyReceived = true;
     }
     void Apply(const StartedRecord&) { startedReceived = true; }
-    void Apply(const EndFrameRecord&) { endFrameReceived = true; }
+    void Apply(const EndFrameRecord&);
     void Apply(const LogRecord& record);
     void Apply(const ErrorRecord& record);
     void Apply(const RectRecord& record);
@@ -218,6 +254,14 @@ private:
     LineAssembler lineBuffer;
     ThrottledCount droppedLines;
     FrameSnapshot snapshot;
+    // With CountsAnswers: the answer being received, until its END_FRAME
+    // makes it the snapshot; and the number of answers complete so far.
+    FrameSnapshot receiving;
+    std::int64_t answersComplete = 0;
+    // When the last END_FRAME and the last output arrived.
+    Clock::time_point lastEndFrameAt{};
+    Clock::time_point lastOutputAt{};
+    bool answerLimitHit = false;
     std::vector<ColliderInfo> colliders;
     bool readyReceived = false;
     // Protocol version 2: what this bridge speaks, what the host offered of
@@ -250,6 +294,7 @@ private:
     std::int64_t framesSent = 0;
     std::int64_t missedFrames = 0; // not answered in time, not reported yet
     std::int64_t lastMissedFrame = 0;
+    std::chrono::milliseconds missedWait{}; // how long those frames were waited for
     bool missedReported = false;
     Clock::time_point lastMissedReport{};
     Clock::time_point lastExitCheck{};

@@ -130,6 +130,44 @@ TEST_F(EngineRunTest, NothingTheScriptHostStartedOutlivesTheEngine)
     }
 }
 
+// A process that leaves the group (setsid): at shutdown it is ended once
+// the engine inherits it; one inherited while the game runs is ended by the
+// guard when the engine is killed.
+TEST_F(EngineRunTest, AProcessThatLeftTheGroupEndsWithTheEngineToo)
+{
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    struct Case
+    {
+        const char* name;
+        const char* grandchild;
+        int signal;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"closed", "setsid", SIGTERM, 0},
+        {"closed, its parent gone", "orphan", SIGTERM, 0},
+        {"engine killed, its parent gone", "orphan", SIGKILL, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        launch.environment[StandIn::kGrandchild] = c.grandchild;
+        launch.terminateAfter = 1500ms;
+        launch.terminateSignal = c.signal;
+        const EngineRun run = RunEngine(launch);
+        EXPECT_EQ(run.exitCode, c.exitCode) << Describe(run);
+        const pid_t grandchild = RecordedId(record / StandIn::kGrandchildFile);
+        ASSERT_GT(grandchild, 0);
+        EXPECT_TRUE(EndsWithin(grandchild, 3000ms));
+        if (!HasEnded(grandchild))
+        {
+            ::kill(grandchild, SIGKILL);
+        }
+    }
+}
+
 TEST_F(EngineRunTest, ACloseRequestDuringStartUpStopsTheHostAndFails)
 {
     struct Case
@@ -229,7 +267,8 @@ TEST_F(EngineRunTest, TexturePathsThatCannotBeResolvedDrawTheFallbackBox)
     launch.arguments = {"--headless", "--frames=2", "--screenshot=" + shot.string(), project.string()};
     const EngineRun run = RunEngine(launch);
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
-    EXPECT_EQ(CountOf(run.out, "[Warn] Using fallback rectangle for missing texture: "), 2) << run.out;
+    EXPECT_EQ(CountOf(run.out, "[Warn] Texture "), 2) << run.out;
+    EXPECT_EQ(CountOf(run.out, "loop-a/x.png"), 1) << run.out; // one warning each
     EXPECT_NE(run.out.find("loop-a/x.png\n"), std::string::npos);
     EXPECT_NE(run.out.find(tooLong + ".png\n"), std::string::npos);
     const Picture picture(shot);

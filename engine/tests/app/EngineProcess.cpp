@@ -142,6 +142,13 @@ EngineRun RunEngine(const EngineLaunch& launch)
             }
             terminated = true;
         }
+        if (!launch.terminateWhenPrinted.empty() && !terminated &&
+            (ReadFile(outPath).find(launch.terminateWhenPrinted) != std::string::npos ||
+             ReadFile(errPath).find(launch.terminateWhenPrinted) != std::string::npos))
+        {
+            ::kill(pid, launch.terminateSignal);
+            terminated = true;
+        }
         if (elapsed >= launch.timeout)
         {
             run.timedOut = true;

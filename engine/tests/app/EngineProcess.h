@@ -43,6 +43,10 @@ struct EngineLaunch
     // When set, no file the engine (or its children) writes may grow past
     // this many bytes: a write beyond fails (EFBIG) as on a full disk.
     std::optional<std::uint64_t> fileSizeLimit;
+    // When not empty, terminateSignal is sent once the engine has printed
+    // this text (on standard output or error): a test waits for an event,
+    // not for a time.
+    std::string terminateWhenPrinted;
 };
 
 std::filesystem::path EngineExecutable();

@@ -33,7 +33,6 @@ protected:
         WriteFile(root / "answer.txt", "RECT|20|250|20|20|255|0|0\n");
         launch.environment[StandIn::kAnswerFile] = (root / "answer.txt").string();
         launch.arguments = {"--headless", "--screenshot=" + (root / "shot.png").string(), project.string()};
-        launch.terminateAfter = 1500ms;
     }
 };
 
@@ -41,6 +40,7 @@ TEST_F(ErrorScreenRun, AHostThatEndsLeavesTheScreenOverTheLastFrame)
 {
     launch.environment[StandIn::kExitAt] = "frame:3";
     launch.environment[StandIn::kExitCode] = "3";
+    launch.terminateWhenPrinted = "Script host exited with code 3.";
     const EngineRun run = RunEngine(launch);
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
     EXPECT_EQ(run.err, "[Error] Script host exited with code 3.\n");
@@ -54,6 +54,8 @@ TEST_F(ErrorScreenRun, AHostThatEndsLeavesTheScreenOverTheLastFrame)
 TEST_F(ErrorScreenRun, AHostThatStopsAnsweringShowsTheScreen)
 {
     launch.environment[StandIn::kStopAt] = "frame:3";
+    // The run ends once frame 3 was missed, however long the start took.
+    launch.terminateWhenPrinted = "Script host did not answer frame 3 within 500 ms.";
     const EngineRun run = RunEngine(launch);
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
     const Picture picture(root / "shot.png");
@@ -64,6 +66,7 @@ TEST_F(ErrorScreenRun, AHostThatStopsAnsweringShowsTheScreen)
 
 TEST_F(ErrorScreenRun, AHealthyHostShowsNoScreen)
 {
+    launch.arguments.insert(launch.arguments.begin(), "--frames=10");
     const EngineRun run = RunEngine(launch);
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
     const Picture picture(root / "shot.png");

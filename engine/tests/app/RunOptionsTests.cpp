@@ -97,6 +97,17 @@ TEST(RunOptions, ABlankInsteadOfEqualsSaysHowToWriteIt)
     }
 }
 
+TEST(RunOptions, ReplaysAndHeadlessFixedStepRunsAreUnhurriedAndPaceKeepsTheirPace)
+{
+    EXPECT_TRUE(Read({"--replay=a.replay"}).options.Unhurried());
+    EXPECT_TRUE(Read({"--headless", "--fixed-dt=0.01"}).options.Unhurried());
+    EXPECT_FALSE(Read({"--fixed-dt=0.01"}).options.Unhurried()); // a window has a player
+    EXPECT_FALSE(Read({"--headless"}).options.Unhurried());
+    EXPECT_FALSE(Read({"--headless", "--fixed-dt=0.01"}).options.pace);
+    EXPECT_TRUE(Read({"--headless", "--fixed-dt=0.01", "--pace"}).options.pace);
+    EXPECT_NE(Usage().find("--pace"), std::string::npos);
+}
+
 TEST(RunOptions, HelpAndUsage)
 {
     EXPECT_TRUE(Read({"--help"}).options.help);

@@ -160,13 +160,12 @@ TEST_F(SpriteDrawing, UpperCaseSortsBeforeEveryLowerCaseAndBytesAreUnsigned)
     EXPECT_EQ(Pixel(5, 1), blue);
 }
 
-TEST_F(SpriteDrawing, MissingTextureIsItsFallbackRectangleWithTwoWarningsOnce)
+TEST_F(SpriteDrawing, MissingTextureIsItsFallbackRectangleWithOneWarningOnce)
 {
     const auto path = dir / "missing.png";
     const std::string text = PathToUtf8(path);
     const std::vector<SpriteCommand> sprites = {Sprite(path, 2, 3, 4, 5, Color3{1, 2, 3})};
-    EXPECT_EQ(Frame(sprites), "[Warn] Texture not found: " + text + "\n" +
-                                  "[Warn] Using fallback rectangle for missing texture: " + text + "\n");
+    EXPECT_EQ(Frame(sprites), "[Warn] Texture not found: " + text + "\n");
     for (int frame = 0; frame < 3; ++frame)
     {
         if (frame > 0)
@@ -192,8 +191,7 @@ TEST_F(SpriteDrawing, NotAnImageAndADirectoryCannotBeLoadedOnce)
     {
         const std::string text = PathToUtf8(path);
         const std::vector<SpriteCommand> sprites = {Sprite(path, 0, 0, 3, 3, Color3{9, 8, 7})};
-        EXPECT_EQ(Frame(sprites), "[Warn] Texture could not be loaded: " + text + "\n" +
-                                      "[Warn] Using fallback rectangle for missing texture: " + text + "\n");
+        EXPECT_EQ(Frame(sprites), "[Warn] Texture could not be loaded: " + text + "\n");
         EXPECT_EQ(Frame(sprites), "");
         EXPECT_EQ(Frame(sprites), "");
         EXPECT_EQ(Pixel(1, 1), PackPixel(Color3{9, 8, 7}));
@@ -207,8 +205,7 @@ TEST_F(SpriteDrawing, CraftedHugeHeaderIsRefusedAndDrawnAsFallback)
     const auto path = DataDir() / "huge.png";
     const std::string text = PathToUtf8(path);
     EXPECT_EQ(Frame({Sprite(path, 0, 0, 3, 3, Color3{9, 8, 7})}),
-              "[Warn] Texture could not be loaded: " + text + "\n" +
-                  "[Warn] Using fallback rectangle for missing texture: " + text + "\n");
+              "[Warn] Texture could not be loaded: " + text + "\n");
     EXPECT_EQ(Pixel(2, 2), PackPixel(Color3{9, 8, 7}));
 }
 
@@ -219,8 +216,7 @@ TEST_F(SpriteDrawing, OffViewSpriteIsLookedUpButNotDrawn)
     const std::string text = PathToUtf8(missing);
     // Right of the view (camera x 0 + view width 1280): nothing drawn.
     EXPECT_EQ(Frame({Sprite(dir / "far.png", 2000, 0, 10, 10), Sprite(missing, 2000, 0, 10, 10)}),
-              "[Warn] Texture not found: " + text + "\n" +
-                  "[Warn] Using fallback rectangle for missing texture: " + text + "\n");
+              "[Warn] Texture not found: " + text + "\n");
     for (std::int32_t y = 0; y < 30; ++y)
     {
         for (std::int32_t x = 0; x < 40; ++x)

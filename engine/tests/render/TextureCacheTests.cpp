@@ -32,7 +32,7 @@ protected:
     ScratchDir dir;
 };
 
-TEST_F(TextureCache, MissingFileWarnsTwiceOnTheFirstLookupOnly)
+TEST_F(TextureCache, MissingFileWarnsOnceOnTheFirstLookupOnly)
 {
     const auto path = dir / "absent.png";
     std::string output;
@@ -40,8 +40,7 @@ TEST_F(TextureCache, MissingFileWarnsTwiceOnTheFirstLookupOnly)
     ASSERT_NE(texture, nullptr);
     EXPECT_FALSE(texture->IsLoaded());
     const std::string text = PathToUtf8(path);
-    EXPECT_EQ(output, "[Warn] Texture not found: " + text + "\n" +
-                          "[Warn] Using fallback rectangle for missing texture: " + text + "\n");
+    EXPECT_EQ(output, "[Warn] Texture not found: " + text + "\n");
     EXPECT_EQ(Lookup(path, output), texture);
     EXPECT_EQ(output, "");
 }
@@ -56,8 +55,7 @@ TEST_F(TextureCache, FileThatIsNoImageAndAFolderCannotBeLoadedOnce)
         ASSERT_NE(texture, nullptr);
         EXPECT_FALSE(texture->IsLoaded());
         const std::string text = PathToUtf8(path);
-        EXPECT_EQ(output, "[Warn] Texture could not be loaded: " + text + "\n" +
-                              "[Warn] Using fallback rectangle for missing texture: " + text + "\n");
+        EXPECT_EQ(output, "[Warn] Texture could not be loaded: " + text + "\n");
         for (int again = 0; again < 3; ++again)
         {
             EXPECT_EQ(Lookup(path, output), texture);
@@ -169,10 +167,11 @@ TEST_F(TextureCache, KeyOfARelativePathIsTheTextOfItsResolvedPath)
             {
                 EXPECT_EQ(direct, relative) << root << " + " << texture;
             }
-            // Each key is reported once, with exactly the resolved text.
-            EXPECT_NE(
-                output.find("Using fallback rectangle for missing texture: " + PathToUtf8(resolved) + "\n"),
-                std::string::npos)
+            // The first lookup is reported in one warning, with exactly the
+            // resolved text (a folder, as "" resolves to, cannot be loaded;
+            // the rest are not found).
+            EXPECT_TRUE(output.starts_with("[Warn] Texture not found: " + PathToUtf8(resolved) + "\n") ||
+                        output.starts_with("[Warn] Texture could not be loaded: " + PathToUtf8(resolved) + "\n"))
                 << output;
         }
     }

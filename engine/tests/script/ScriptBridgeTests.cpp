@@ -220,7 +220,8 @@ TEST_F(ScriptBridgeTest, NoDotnetAnywhereFailsTheStart)
     EXPECT_FALSE(bridge.Start(config));
     console.Stop();
     EXPECT_EQ(console.err,
-              "[Error] Could not start .NET script host. Make sure dotnet is available on PATH.\n");
+              "[Error] Could not start .NET script host. Make sure dotnet is available on PATH.\n"
+                 "[Error] The script host needs the .NET 8 runtime (8.0 or later); if dotnet is installed outside PATH, set DOTNET_ROOT to the folder that holds it.\n");
     EXPECT_EQ(console.out, "");
 }
 
@@ -683,6 +684,174 @@ TEST_F(ScriptBridgeTest, AChildThatClosedItsInputNeverEndsTheEngine)
     console.Stop();
     EXPECT_EQ(console.err, "[Error] Script host is not reading its input; lines are being dropped.\n");
     EXPECT_TRUE(IsReaped(id));
+}
+
+} // namespace
+} // namespace Marrowvane
+
+namespace Marrowvane
+{
+namespace
+{
+
+class LateAnswerTest : public ScriptBridgeTest
+{
+};
+
+TEST_F(LateAnswerTest, AMissedReloadFrameIsReportedWithTheTimeItWasWaitedFor)
+{
+    Knob(StandIn::kExtensions, "reload");
+    Knob(StandIn::kSkipEndFrame, "1");
+    ScriptBridgeTimeouts timeouts = Short();
+    timeouts.frame = 100ms;
+    timeouts.reload = 300ms;
+    ScriptBridge bridge(timeouts);
+    CapturedConsole console;
+    ASSERT_TRUE(bridge.Start(config));
+    ASSERT_TRUE(bridge.RequestReload());
+    bridge.ExchangeFrame(0.016f);
+    bridge.Shutdown();
+    console.Stop();
+    EXPECT_NE(console.out.find("[Warn] Script host did not answer frame 1 within 300 ms.\n"), std::string::npos)
+        << console.out;
+}
+
+TEST_F(LateAnswerTest, WaitingForEveryAnswerTakesALateAnswerAsTheFramesOwn)
+{
+    Answer("RECT|1|2|3|4|5|6|7\n");
+    Knob(StandIn::kDelayFrame, "2:800");
+    ScriptBridgeTimeouts timeouts = Short();
+    timeouts.frame = 100ms;
+    timeouts.waitForEveryAnswer = true;
+    ScriptBridge bridge(timeouts);
+    CapturedConsole console;
+    ASSERT_TRUE(bridge.Start(config));
+    bridge.SendStart();
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        bridge.ExchangeFrame(0.016f);
+        EXPECT_TRUE(bridge.IsEndFrameReceived()) << frame;
+        EXPECT_EQ(bridge.GetSnapshot().rects.size(), 1u) << frame;
+    }
+    EXPECT_FALSE(bridge.IsAnswerLimitHit());
+    bridge.Shutdown();
+    console.Stop();
+    EXPECT_EQ(console.out.find("did not answer"), std::string::npos) << console.out;
+    EXPECT_EQ(console.err, "");
+}
+
+TEST_F(LateAnswerTest, WaitingForEveryAnswerEndsAtTheLimitWithOneLine)
+{
+    Answer("RECT|1|2|3|4|5|6|7\n");
+    Knob(StandIn::kSkipEndFrame, "2");
+    ScriptBridgeTimeouts timeouts = Short();
+    timeouts.waitForEveryAnswer = true;
+    timeouts.answerLimit = 300ms;
+    ScriptBridge bridge(timeouts);
+    CapturedConsole console;
+    ASSERT_TRUE(bridge.Start(config));
+    bridge.ExchangeFrame(0.016f);
+    EXPECT_FALSE(bridge.IsAnswerLimitHit());
+    bridge.ExchangeFrame(0.016f);
+    EXPECT_TRUE(bridge.IsAnswerLimitHit());
+    bridge.Shutdown();
+    console.Stop();
+    EXPECT_EQ(console.err, "[Error] Script host did not answer frame 2 within 300 ms; the run ends, since its "
+                           "pictures could no longer be exact.\n");
+    EXPECT_EQ(console.out.find("did not answer"), std::string::npos) << console.out;
+}
+
+// Every frame's answer is one FILL; frame 2's comes 800 ms late. With "draw"
+// agreed no frame shows two (a late answer's draws with the next one's) or
+// none (a missed frame keeps the last complete frame's).
+TEST_F(LateAnswerTest, WithDrawALateAnswerIsNeitherDrawnTwiceNorLeftBlank)
+{
+    Answer("FILL|0|1|1|2|3|4|5|6|7|255\nLOG|Info|answered\n");
+    Knob(StandIn::kExtensions, "draw");
+    Knob(StandIn::kDelayFrame, "2:800");
+    ScriptBridgeTimeouts timeouts = Short();
+    timeouts.frame = 100ms;
+    ScriptBridge bridge(timeouts);
+    CapturedConsole console;
+    ASSERT_TRUE(bridge.Start(config));
+    bridge.SendStart();
+    bridge.ExchangeFrame(0.016f);
+    ASSERT_TRUE(bridge.IsEndFrameReceived());
+    bool missed = false;
+    // The host catches up once its late answer is out: its next answers come
+    // at once. Each frame shows exactly one frame's draws.
+    for (int frame = 2; frame <= 200 && !(missed && bridge.IsEndFrameReceived()); ++frame)
+    {
+        bridge.ExchangeFrame(0.016f);
+        missed = missed || !bridge.IsEndFrameReceived();
+        ASSERT_EQ(bridge.GetSnapshot().draws.size(), 1u) << "frame " << frame;
+    }
+    EXPECT_TRUE(missed);
+    EXPECT_TRUE(bridge.IsEndFrameReceived());
+    const std::int64_t frames = bridge.FramesSent();
+    bridge.Shutdown();
+    console.Stop();
+    // The late answer's other lines still count.
+    EXPECT_EQ(Occurrences(console.out, "[Info] answered\n"), static_cast<std::size_t>(frames)) << console.out;
+}
+
+// A host of "draw" that leaves out one END_FRAME is counted afresh once it
+// answers and falls silent, instead of staying one answer behind for good.
+TEST_F(LateAnswerTest, WithDrawALeftOutEndFrameIsNotWaitedForEver)
+{
+    Answer("FILL|0|1|1|2|3|4|5|6|7|255\n");
+    Knob(StandIn::kExtensions, "draw");
+    Knob(StandIn::kSkipEndFrame, "2");
+    ScriptBridgeTimeouts timeouts = Short();
+    timeouts.frame = 200ms;
+    ScriptBridge bridge(timeouts);
+    CapturedConsole console;
+    ASSERT_TRUE(bridge.Start(config));
+    bridge.SendStart();
+    bridge.ExchangeFrame(0.016f);
+    bridge.ExchangeFrame(0.016f);
+    EXPECT_FALSE(bridge.IsEndFrameReceived());
+    int answeredInARow = 0;
+    for (int frame = 3; frame <= 100 && answeredInARow < 3; ++frame)
+    {
+        bridge.ExchangeFrame(0.016f);
+        answeredInARow = bridge.IsEndFrameReceived() ? answeredInARow + 1 : 0;
+        if (answeredInARow > 0)
+        {
+            EXPECT_EQ(bridge.GetSnapshot().draws.size(), 1u) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(answeredInARow, 3);
+    bridge.Shutdown();
+    console.Stop();
+}
+
+// A host of version 1 keeps the rule it always had: a late answer's lines
+// land in the frame during whose wait they arrive.
+TEST_F(LateAnswerTest, WithoutDrawALateAnswerLandsInTheNextFrame)
+{
+    Answer("RECT|1|2|3|4|5|6|7\n");
+    Knob(StandIn::kDelayFrame, "2:800");
+    ScriptBridgeTimeouts timeouts = Short();
+    timeouts.frame = 100ms;
+    ScriptBridge bridge(timeouts);
+    CapturedConsole console;
+    ASSERT_TRUE(bridge.Start(config));
+    bridge.SendStart();
+    bridge.ExchangeFrame(0.016f);
+    bridge.ExchangeFrame(0.016f);
+    EXPECT_FALSE(bridge.IsEndFrameReceived());
+    EXPECT_TRUE(bridge.GetSnapshot().rects.empty());
+    bool answered = false;
+    for (int frame = 3; frame <= 200 && !answered; ++frame)
+    {
+        bridge.ExchangeFrame(0.016f);
+        answered = bridge.IsEndFrameReceived();
+        EXPECT_EQ(bridge.GetSnapshot().rects.empty(), !answered);
+    }
+    EXPECT_TRUE(answered);
+    bridge.Shutdown();
+    console.Stop();
 }
 
 } // namespace

@@ -286,20 +286,26 @@ void Record(int argc, char** argv)
     }
 }
 
-std::string ReadFile(const std::string& path)
+std::string ReadAll(int file)
 {
     std::string content;
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-    {
-        return content;
-    }
     char buffer[65536];
     ssize_t count = 0;
     while ((count = read(file, buffer, sizeof buffer)) > 0)
     {
         content.append(buffer, static_cast<std::size_t>(count));
     }
+    return content;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+    {
+        return {};
+    }
+    std::string content = ReadAll(file);
     close(file);
     return content;
 }
@@ -388,11 +394,36 @@ int main(int argc, char** argv)
         std::signal(SIGTERM, SIG_IGN);
     }
 
-    if (!Knob(StandIn::kGrandchild).empty())
+    if (const std::string grandchildKnob = Knob(StandIn::kGrandchild); grandchildKnob == "orphan")
+    {
+        // A process that leaves the group and whose parent ends at once.
+        int ends[2];
+        if (pipe(ends) == 0 && fork() == 0)
+        {
+            setsid();
+            const pid_t grandchild = fork();
+            if (grandchild == 0)
+            {
+                close(ends[0]);
+                close(ends[1]);
+                WaitToBeKilled();
+            }
+            WriteAll(ends[1], std::to_string(grandchild));
+            _exit(0);
+        }
+        close(ends[1]);
+        WriteRecord(StandIn::kGrandchildFile, ReadAll(ends[0]));
+        close(ends[0]);
+    }
+    else if (!grandchildKnob.empty())
     {
         const pid_t grandchild = fork();
         if (grandchild == 0)
         {
+            if (grandchildKnob == "setsid")
+            {
+                setsid(); // out of the group and the session
+            }
             WaitToBeKilled(); // holding the inherited pipes
         }
         WriteRecord(StandIn::kGrandchildFile, std::to_string(grandchild));
@@ -417,7 +448,17 @@ int main(int argc, char** argv)
     {
         Flood();
     }
-    if (const std::string extensions = Knob(StandIn::kExtensions); !extensions.empty())
+    std::string extensions = Knob(StandIn::kExtensions);
+    if (const std::string first = Knob(StandIn::kFirstExtensions); !first.empty() && !recordDir.empty())
+    {
+        const std::string marker = recordDir + "/" + StandIn::kFirstStartFile;
+        if (ReadFile(marker).empty())
+        {
+            WriteRecord(StandIn::kFirstStartFile, "started\n");
+            extensions = first;
+        }
+    }
+    if (!extensions.empty())
     {
         WriteAll(STDOUT_FILENO, "EXTENSIONS|" + extensions + "\n");
     }

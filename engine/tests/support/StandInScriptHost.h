@@ -79,9 +79,15 @@
 //   MARROWVANE_STAND_IN_EXTENSIONS=<text>  write "EXTENSIONS|<text>" before
 //       READY (protocol version 2; the engine's answer is recorded like every
 //       line it sends).
+//   MARROWVANE_STAND_IN_FIRST_EXTENSIONS=<text>  the first host started
+//       with this record folder writes this list instead (it leaves
+//       first-start.txt there; later ones find it and write the other).
 //   MARROWVANE_STAND_IN_GRANDCHILD=1      at start, fork a process that
 //       holds the pipes and sleeps until killed; its id goes to
-//       grandchild.txt in the record folder (when recording).
+//       grandchild.txt in the record folder (when recording). With "setsid"
+//       it leaves the group and session first (POSIX); with "orphan" a
+//       process that left them starts it and ends at once, so that its
+//       parent is gone (POSIX).
 
 // On Windows (the same source, built with mingw-w64) the folder holds it as
 // "dotnet.exe", and the POSIX-only parts take their nearest form: argv.txt
@@ -117,12 +123,13 @@ inline constexpr const char* kCloseOutput = "MARROWVANE_STAND_IN_CLOSE_OUTPUT";
 inline constexpr const char* kStopAt = "MARROWVANE_STAND_IN_STOP_AT";
 inline constexpr const char* kGrandchild = "MARROWVANE_STAND_IN_GRANDCHILD";
 inline constexpr const char* kExtensions = "MARROWVANE_STAND_IN_EXTENSIONS";
+inline constexpr const char* kFirstExtensions = "MARROWVANE_STAND_IN_FIRST_EXTENSIONS";
 
 inline constexpr const char* const kAllKnobs[] = {
     kRecordDir,  kReady,          kReadyDelayMs,    kStderr,     kLongLine,     kExitAt,
     kExitText,   kExitCode,       kExitSignal,      kNoStarted,  kSkipEndFrame, kDelayFrame,
     kAnswerFile, kIgnoreShutdown, kShutdownDelayMs, kFlood,      kFloodLine,    kNoRead,
-    kCloseInput, kCloseOutput,    kStopAt,          kGrandchild, kExtensions};
+    kCloseInput, kCloseOutput,    kStopAt,          kGrandchild, kExtensions,   kFirstExtensions};
 
 // Files in the record folder.
 inline constexpr const char* kArgvFile = "argv.txt";
@@ -133,5 +140,6 @@ inline constexpr const char* kSignalsFile = "signals.txt";
 inline constexpr const char* kReceivedFile = "received.txt";
 inline constexpr const char* kEventsFile = "events.txt";
 inline constexpr const char* kGrandchildFile = "grandchild.txt";
+inline constexpr const char* kFirstStartFile = "first-start.txt";
 
 } // namespace Marrowvane::StandIn

@@ -198,7 +198,7 @@ TEST_F(ScriptBridgeWindowsTest, AProjectsOwnScriptHostThatCannotStartIsNamed)
     }
 }
 
-TEST_F(ScriptBridgeWindowsTest, NoDotnetAnywhereSaysSoInOneLine)
+TEST_F(ScriptBridgeWindowsTest, NoDotnetAnywhereSaysSoAndNamesTheRuntimeAndDotnetRoot)
 {
     environment.Unset(L"DOTNET_ROOT");
     environment.Set(L"USERPROFILE", temporary.Path().wstring());
@@ -209,7 +209,8 @@ TEST_F(ScriptBridgeWindowsTest, NoDotnetAnywhereSaysSoInOneLine)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(bridge.Start(config));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "[Error] Could not start .NET script host. Make sure dotnet is available on PATH.\n");
+              "[Error] Could not start .NET script host. Make sure dotnet is available on PATH.\n"
+              "[Error] The script host needs the .NET 8 runtime (8.0 or later); if dotnet is installed outside PATH, set DOTNET_ROOT to the folder that holds it.\n");
 }
 
 } // namespace

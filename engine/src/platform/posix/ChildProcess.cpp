@@ -21,8 +21,19 @@
 //   go wrong, waits on a pipe that only the engine holds; when the engine
 //   ends in any way (a crash, SIGKILL), the pipe closes and the guard ends
 //   the group. So no process of the game outlives the engine.
-// Limitations: a process of the game that leaves the group (setsid) is not
-//   followed. Needs glibc 2.34 or later (addchdir_np, addclosefrom_np) and
+// - A process of the game may leave the group (setsid). On Linux the engine
+//   is a child subreaper (PR_SET_CHILD_SUBREAPER): such a process, once its
+//   parent has ended, becomes the engine's child instead of init's. When the
+//   script host ends (shut down, killed, or found ended) the engine ends
+//   every child it inherited, and their inherited ones in turn; while the
+//   host runs, each inherited child is named to the guard (through its
+//   pipe), which ends it too when the engine itself is killed. An inherited
+//   child that ends on its own is reaped at that point, not before, so that
+//   its id cannot name another process meanwhile.
+// Limitations: when the engine is killed, a process that left the group
+//   while its parent still runs goes to init with the group's end and is
+//   not followed; neither is one that a subreaper of the game's own adopts.
+//   Needs glibc 2.34 or later (addchdir_np, addclosefrom_np) and
 // a kernel with pipe2 and ppoll (Linux). A child that cannot be killed
 // (stuck in the kernel) holds up Kill until it dies. If the engine's SIGCHLD
 // is set to SIG_IGN the kernel reaps the child itself and its exit status is
@@ -35,7 +46,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <dirent.h>
+#include <mutex>
+#include <set>
 #include <spawn.h>
+#include <string>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -57,6 +73,7 @@ struct ChildProcess::State
     int output = -1;    // the engine's reading end of the child's standard output and error
     bool inputBroken = false;
     bool outputEnded = false;
+    std::set<pid_t> named; // inherited processes named to the guard
 };
 
 namespace
@@ -117,6 +134,115 @@ ChildStartError MakePipe(int (&ends)[2], int engineEnd, ChildStartError makeErro
     return ChildStartError::None;
 }
 
+// The processes every ChildProcess of the engine started (children and
+// guards): the engine's own children, never taken for inherited ones.
+std::mutex ownLock;
+std::set<pid_t>& OwnProcesses()
+{
+    static std::set<pid_t> own;
+    return own;
+}
+
+void NoteOwn(pid_t processId, bool own)
+{
+    const std::lock_guard lock(ownLock);
+    if (own)
+    {
+        OwnProcesses().insert(processId);
+    }
+    else
+    {
+        OwnProcesses().erase(processId);
+    }
+}
+
+// The engine's children that no ChildProcess started: the processes it
+// inherited as a subreaper (their parents ended).
+std::set<pid_t> InheritedChildren()
+{
+    std::set<pid_t> children;
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (tasks == nullptr)
+    {
+        return children;
+    }
+    while (const dirent* task = ::readdir(tasks))
+    {
+        if (task->d_name[0] == '.')
+        {
+            continue;
+        }
+        const std::string path = std::string("/proc/self/task/") + task->d_name + "/children";
+        const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (file < 0)
+        {
+            continue;
+        }
+        std::string text;
+        char buffer[4096];
+        for (ssize_t count; (count = ::read(file, buffer, sizeof buffer)) > 0;)
+        {
+            text.append(buffer, static_cast<std::size_t>(count));
+        }
+        ::close(file);
+        for (std::size_t at = 0; at < text.size();)
+        {
+            char* end = nullptr;
+            const long id = std::strtol(text.c_str() + at, &end, 10);
+            if (end == text.c_str() + at)
+            {
+                break;
+            }
+            if (id > 0)
+            {
+                children.insert(static_cast<pid_t>(id));
+            }
+            at = static_cast<std::size_t>(end - text.c_str());
+        }
+    }
+    ::closedir(tasks);
+    const std::lock_guard lock(ownLock);
+    for (const pid_t own : OwnProcesses())
+    {
+        children.erase(own);
+    }
+    return children;
+}
+
+// Ends and reaps every inherited child, and what each leaves behind, until
+// none is left (at most kRounds rounds: a process that forks as fast as it
+// is ended cannot hold the engine).
+void EndInheritedChildren()
+{
+    constexpr int kRounds = 64;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        const std::set<pid_t> inherited = InheritedChildren();
+        if (inherited.empty())
+        {
+            return;
+        }
+        for (const pid_t processId : inherited)
+        {
+            ::kill(processId, SIGKILL);
+        }
+        for (const pid_t processId : inherited)
+        {
+            int status = 0;
+            while (::waitpid(processId, &status, 0) < 0 && errno == EINTR)
+            {
+            }
+        }
+    }
+}
+
+// Makes the engine the subreaper of what its children start, once.
+void BecomeSubreaper()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { ::prctl(PR_SET_CHILD_SUBREAPER, 1UL, 0UL, 0UL, 0UL); });
+}
+
 void ReapWithoutInterruption(pid_t processId)
 {
     int status = 0;
@@ -124,6 +250,10 @@ void ReapWithoutInterruption(pid_t processId)
     {
     }
 }
+
+// The most inherited processes the guard is told of; further ones are ended
+// at shutdown only.
+constexpr std::size_t kMaxGuardedInherited = 1024;
 
 // Forks the guard of group: a process that waits until the engine's end of
 // its pipe closes (the engine closed it, or the engine ended), then ends the
@@ -153,9 +283,39 @@ bool StartGuard(pid_t group, pid_t& guard, int& guardPipe)
         }
         ::dup2(ends[0], STDIN_FILENO);
         ::syscall(SYS_close_range, 1U, ~0U, 0U);
-        char byte = 0;
-        while (::read(STDIN_FILENO, &byte, 1) < 0 && errno == EINTR)
+        // The engine names the processes it inherits, one pid_t each (whole
+        // values: each is one write below the pipe's atomic size); a 0 stands
+        // the guard down, since the engine has ended them itself. The end of
+        // the pipe is the engine's.
+        static pid_t inherited[kMaxGuardedInherited];
+        std::size_t count = 0;
+        for (;;)
         {
+            pid_t discard = -1;
+            pid_t* const into = count < kMaxGuardedInherited ? inherited + count : &discard;
+            const std::size_t room = count < kMaxGuardedInherited ? kMaxGuardedInherited - count : 1;
+            const ssize_t read = ::read(STDIN_FILENO, into, room * sizeof(pid_t));
+            if (read < 0 && errno == EINTR)
+            {
+                continue;
+            }
+            if (read <= 0)
+            {
+                break;
+            }
+            const std::size_t values = static_cast<std::size_t>(read) / sizeof(pid_t);
+            for (std::size_t i = 0; i < values; ++i)
+            {
+                if (into[i] == 0)
+                {
+                    ::_exit(0);
+                }
+            }
+            count += into == &discard ? 0 : values;
+        }
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            ::kill(inherited[i], SIGKILL);
         }
         ::kill(-group, SIGKILL);
         ::_exit(0);
@@ -288,9 +448,14 @@ ChildStartError ChildProcess::Start(const std::filesystem::path& executable,
         CloseDescriptor(outputPipe[0]);
         return ChildStartError::Spawn;
     }
+    BecomeSubreaper();
     state->processId = processId;
     state->group = processId;
-    StartGuard(processId, state->guard, state->guardPipe);
+    NoteOwn(processId, true);
+    if (StartGuard(processId, state->guard, state->guardPipe))
+    {
+        NoteOwn(state->guard, true);
+    }
     state->input = inputPipe[1];
     state->output = outputPipe[0];
     state->inputBroken = false;
@@ -428,6 +593,7 @@ bool ChildProcess::PollExit(ChildExit& exit)
     } while (result < 0 && errno == EINTR);
     if (result == 0 && info.si_pid == 0)
     {
+        NameInheritedToGuard();
         return false;
     }
     if (result < 0)
@@ -446,7 +612,9 @@ bool ChildProcess::PollExit(ChildExit& exit)
         }
         exit = ToChildExit(status);
     }
+    NoteOwn(state->processId, false);
     state->processId = -1;
+    EndInheritedChildren();
     StopGuard();
     return true;
 }
@@ -459,7 +627,9 @@ void ChildProcess::Kill()
     }
     EndGroup();
     ReapWithoutInterruption(state->processId);
+    NoteOwn(state->processId, false);
     state->processId = -1;
+    EndInheritedChildren();
     StopGuard();
 }
 
@@ -482,14 +652,42 @@ void ChildProcess::EndGroup()
 }
 
 // Once the child is reaped the guard has nothing left to guard, and its
-// group id may soon name another process's group.
+// group id may soon name another process's group: it is stood down.
 void ChildProcess::StopGuard()
 {
     if (state->guard > 0)
     {
+        // Stood down: the group and what the engine inherited were ended
+        // here, and their ids may soon name other processes.
+        if (state->guardPipe >= 0)
+        {
+            const pid_t standDown = 0;
+            [[maybe_unused]] const ssize_t written = ::write(state->guardPipe, &standDown, sizeof standDown);
+        }
         CloseDescriptor(state->guardPipe);
         ReapWithoutInterruption(state->guard);
+        NoteOwn(state->guard, false);
         state->guard = -1;
+    }
+    state->named.clear();
+}
+
+// Names each inherited child not named yet to the guard.
+void ChildProcess::NameInheritedToGuard()
+{
+    if (state->guardPipe < 0)
+    {
+        return;
+    }
+    for (const pid_t processId : InheritedChildren())
+    {
+        if (state->named.size() < kMaxGuardedInherited && state->named.insert(processId).second)
+        {
+            // A full pipe (a guard that stopped reading) drops the name.
+            const int flags = ::fcntl(state->guardPipe, F_GETFL);
+            ::fcntl(state->guardPipe, F_SETFL, flags | O_NONBLOCK);
+            [[maybe_unused]] const ssize_t written = ::write(state->guardPipe, &processId, sizeof processId);
+        }
     }
 }
 

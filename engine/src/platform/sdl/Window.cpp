@@ -302,6 +302,11 @@ void Window::SetTextInput(bool on)
     }
 }
 
+bool Window::IsTextInputOn() const
+{
+    return videoStarted && SDL_IsTextInputActive() == SDL_TRUE;
+}
+
 bool Window::PumpMessages()
 {
     if (!videoStarted)

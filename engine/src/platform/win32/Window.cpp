@@ -448,6 +448,12 @@ void Window::SetTextInput(bool on)
     }
 }
 
+bool Window::IsTextInputOn() const
+{
+    const NativeWindow* state = StateOf(AsHwnd(handle));
+    return state != nullptr && state->textInput;
+}
+
 bool Window::PumpMessages()
 {
     if (TakeCloseSignal())

@@ -92,7 +92,7 @@ bool ScriptBridge::Start(const ScriptHostConfig& config)
         return Fail(kDotnetAdvice);
     }
 
-    WaitFor(ProtocolTag::kReady, StartWait(timeouts.ready), true);
+    startInterrupted = WaitFor(ProtocolTag::kReady, StartWait(timeouts.ready), true);
     if (startInterrupted)
     {
         return Fail(kInterruptedStart);
@@ -113,7 +113,7 @@ bool ScriptBridge::Start(const ScriptHostConfig& config)
 void ScriptBridge::SendStart()
 {
     SendLine(ProtocolTag::kStart);
-    WaitFor(ProtocolTag::kStarted, StartWait(timeouts.started), true);
+    startInterrupted = WaitFor(ProtocolTag::kStarted, StartWait(timeouts.started), true);
     if (startInterrupted)
     {
         Fail(kInterruptedStart);
@@ -140,7 +140,9 @@ void ScriptBridge::ExchangeFrame(float dt)
     const std::chrono::milliseconds wait = timeouts.waitForEveryAnswer ? timeouts.answerLimit
                                            : reloadRequested           ? timeouts.reload
                                                                        : timeouts.frame;
-    WaitFor(ProtocolTag::kEndFrame, wait);
+    // A run that waits long for every answer still ends at once on Ctrl+C:
+    // the main loop takes the close request after this frame.
+    const bool interrupted = WaitFor(ProtocolTag::kEndFrame, wait, timeouts.waitForEveryAnswer);
     reloadRequested = false;
     if (CountsAnswers() && answersComplete == framesSent)
     {
@@ -160,6 +162,10 @@ void ScriptBridge::ExchangeFrame(float dt)
     {
         if (timeouts.waitForEveryAnswer)
         {
+            if (interrupted)
+            {
+                return;
+            }
             answerLimitHit = true;
             LogError("Script host did not answer frame " + std::to_string(framesSent) + " within " +
                      std::to_string(wait.count()) +
@@ -466,7 +472,7 @@ void ScriptBridge::ReadOutput(Clock::time_point deadline, std::string_view word,
     }
 }
 
-void ScriptBridge::WaitFor(std::string_view word, std::chrono::milliseconds timeout, bool stopOnClose)
+bool ScriptBridge::WaitFor(std::string_view word, std::chrono::milliseconds timeout, bool stopOnClose)
 {
     const Clock::time_point start = Clock::now();
     const Clock::time_point deadline = start + timeout;
@@ -482,8 +488,7 @@ void ScriptBridge::WaitFor(std::string_view word, std::chrono::milliseconds time
     {
         if (stopOnClose && IsCloseSignalPending())
         {
-            startInterrupted = true;
-            return;
+            return true;
         }
         child.WaitForIo(std::min<Clock::duration>(deadline - Clock::now(), kPollStep), !pendingInput.empty());
         PollUntil(deadline, word);
@@ -499,6 +504,7 @@ void ScriptBridge::WaitFor(std::string_view word, std::chrono::milliseconds time
         LogError("Script host is not reading its input; lines are being dropped.");
         inputDropReported = true;
     }
+    return false;
 }
 
 bool ScriptBridge::WordReceived(std::string_view word) const

@@ -131,9 +131,9 @@ public:
     // Polls until word ("READY", "STARTED", "END_FRAME") has arrived, the
     // child has ended or closed its output, or timeout has passed, sleeping
     // on the pipe in the meantime; then polls once more. With stopOnClose a
-    // pending close request ends the wait at once (IsStartInterrupted).
-    // Reports nothing: see the flags.
-    void WaitFor(std::string_view word, std::chrono::milliseconds timeout, bool stopOnClose = false);
+    // pending close request ends the wait at once and true is returned.
+    // Reports nothing else: see the flags.
+    bool WaitFor(std::string_view word, std::chrono::milliseconds timeout, bool stopOnClose = false);
     // LogError(message), Shutdown(), false.
     bool Fail(const std::string& message);
 

@@ -104,5 +104,20 @@ TEST_F(UnhurriedRun, RunsUnpacedUnlessAskedToKeepPace)
     EXPECT_GE(std::chrono::steady_clock::now() - start, 1s) << "five frames at 4 per second";
 }
 
+// Waiting long for an answer does not make Ctrl+C wait with it: the run ends
+// in order at once, as a close request, not on the answer limit.
+TEST_F(UnhurriedRun, CtrlCEndsAWaitForAHeldUpAnswerAtOnce)
+{
+    launch.environment[StandIn::kDelayFrame] = "2:60000";
+    launch.arguments = {"--headless", "--fixed-dt=0.01", "--frames=100", project.string()};
+    launch.terminateWhenPrinted = "Running project";
+    launch.terminateSignal = SIGINT;
+    launch.timeout = 20s; // below the 30 s answer limit
+    const EngineRun run = RunEngine(launch);
+    EXPECT_FALSE(run.timedOut) << Describe(run);
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_EQ(run.err.find("did not answer"), std::string::npos) << Describe(run);
+}
+
 } // namespace
 } // namespace Marrowvane::Testing

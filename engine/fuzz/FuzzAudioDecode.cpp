@@ -38,6 +38,14 @@ Marrowvane::SoundStreamResult Open(const std::uint8_t* data, std::size_t size)
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Music cut short warns on standard output, once an input: those lines
+    // go nowhere. libFuzzer reports on standard error, which stays.
+    stdout = std::fopen("/dev/null", "w");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace Marrowvane;

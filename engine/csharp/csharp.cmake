@@ -15,6 +15,19 @@ if(MARROWVANE_DOTNET)
     TIMEOUT 900
     ENVIRONMENT "MSBUILDDISABLENODEREUSE=1;DOTNET_CLI_TELEMETRY_OPTOUT=1;DOTNET_NOLOGO=1")
 
+  # Every code block of README.md and docs/ marked as a whole game compiles
+  # against the game API (scripts/check-docs.cmake, one scratch project). It
+  # builds the game API in the source tree too.
+  add_test(NAME docs_games_compile
+    COMMAND ${CMAKE_COMMAND} -DMODE=games -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+      -DWORK_DIR=${CMAKE_BINARY_DIR}/docs-games -DDOTNET=${MARROWVANE_DOTNET}
+      -P ${PROJECT_SOURCE_DIR}/scripts/check-docs.cmake)
+  set_tests_properties(docs_games_compile PROPERTIES
+    LABELS no-sanitize
+    RESOURCE_LOCK marrowvane_csharp_build
+    TIMEOUT 300
+    ENVIRONMENT "MSBUILDDISABLENODEREUSE=1;DOTNET_CLI_TELEMETRY_OPTOUT=1;DOTNET_NOLOGO=1")
+
   # The installed engine: the script host, the game API package and the
   # new-game template (engine/csharp/install.cmake).
   install(CODE "

@@ -9,7 +9,7 @@ namespace Marrowvane.ScriptHost;
 
 // Carries a game's state from its old code to its new code at a hot reload.
 //
-// The rules (the README's "Hot reload" says them to game authors):
+// The rules (docs/hot-reload.md says them to game authors):
 // - Instance fields are matched by the class that declares them and their name
 //   (an auto-property's hidden field by the property's name), and taken over when
 //   their type is still the same (types of the game compared by their full names).

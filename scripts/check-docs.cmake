@@ -2,7 +2,8 @@
 #   cmake -DMODE=copies -DSOURCE_DIR=<tree> -P scripts/check-docs.cmake
 #   cmake -DMODE=games -DSOURCE_DIR=<tree> -DWORK_DIR=<scratch> -DDOTNET=<dotnet> -P scripts/check-docs.cmake
 #
-# A code block is a whole game when the line right before its ```csharp line is
+# A code block is a whole game when the line right before its ```csharp line
+# (at the start of the line) is
 #   <!-- whole game -->
 # or, when the block is a copy of a file of the tree,
 #   <!-- whole game, as engine/templates/marrowvane-game/Main.cs -->
@@ -31,10 +32,11 @@ foreach(page IN LISTS pages)
   file(READ "${SOURCE_DIR}/${page}" text)
   set(block 0)
   while(TRUE)
-    string(FIND "${text}" "${marker_start}" at)
+    string(FIND "${text}" "\n${marker_start}" at)
     if(at EQUAL -1)
       break()
     endif()
+    math(EXPR at "${at} + 1")
     string(SUBSTRING "${text}" ${at} -1 text)
     string(FIND "${text}" "-->\n" marker_end)
     if(marker_end EQUAL -1)

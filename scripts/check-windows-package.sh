@@ -18,7 +18,8 @@ python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.arg
   "$MARROWVANE_WINDOWS_BUILD/marrowvane-windows-x64.zip" "$unpacked"
 folder=$unpacked/marrowvane-windows-x64
 for file in marrowvane.exe ScriptHost/Marrowvane.ScriptHost.dll samples/BasicGame/project.json \
-            samples/BasicGame/bin/Debug/net8.0/BasicGame.dll README.md; do
+            samples/BasicGame/bin/Debug/net8.0/BasicGame.dll README.md \
+            docs/getting-started.md docs/windows.md; do
   if [ ! -f "$folder/$file" ]; then
     echo "The package lacks $file"; exit 1
   fi

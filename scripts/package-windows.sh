@@ -12,7 +12,8 @@
 #   marrowvane-windows-x64/ScriptHost/Marrowvane.ScriptHost.dll (and the game API)
 #   marrowvane-windows-x64/samples/BasicGame/project.json, assets, sounds, Source,
 #                                             bin/Debug/net8.0/BasicGame.dll
-#   marrowvane-windows-x64/README.md, LICENSE-DejaVu.txt, project.schema.json
+#   marrowvane-windows-x64/README.md and docs/ (the pages it links to), LICENSE-DejaVu.txt,
+#                          project.schema.json
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -35,6 +36,8 @@ for folder in assets sounds Source; do
 done
 cp "$game"/bin/Debug/net8.0/BasicGame.dll "$stage/$game/bin/Debug/net8.0/"
 cp README.md engine/fonts/LICENSE-DejaVu.txt engine/schema/project.schema.json "$stage/"
+rm -rf "$stage/docs"
+cp -r docs "$stage/"
 
 mkdir -p "$(dirname "$zip")"
 rm -f "$zip"

@@ -4,7 +4,9 @@
 # not concern the run set, and the build ./run.sh configures (tests and
 # benchmarks off) needs none of the test set's libraries: it configures in a
 # scratch folder with GoogleTest and Google Benchmark hidden from CMake, and
-# looks pixman up nowhere.
+# looks pixman up nowhere. What that configure found (compilers, make, CMake,
+# pkg-config, each library's .pc file, zlib.h) comes from the run set's
+# packages or their dependencies.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 cd "$source_dir"
@@ -53,6 +55,30 @@ elif grep -qiE '^(PIXMAN|GTest|benchmark)_' "$work/build/CMakeCache.txt"; then
   echo "FAILED: the build with tests and benchmarks off looked up a test library:"
   grep -iE '^(PIXMAN|GTest|benchmark)_' "$work/build/CMakeCache.txt"
   failed=yes
+fi
+
+# The Debian package that owns each file the run build was configured with
+# (files of no package, e.g. a compiler built by hand, are not judged).
+cache="$work/build/CMakeCache.txt"
+cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$cache"; }
+if [ -f "$cache" ]; then
+  files=()
+  for name in CMAKE_CXX_COMPILER CMAKE_C_COMPILER CMAKE_MAKE_PROGRAM CMAKE_COMMAND PKG_CONFIG_EXECUTABLE; do
+    files+=("$(cache_value "$name")")
+  done
+  files+=("$(cache_value ZLIB_INCLUDE_DIR)/zlib.h")
+  for module in $(sed -n 's/^__pkg_config_arguments_[A-Z0-9_]*:INTERNAL=.*;//p' "$cache"); do
+    files+=("$(pkg-config --variable=pcfiledir "$module")/$module.pc")
+  done
+  closure=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+    --no-replaces --no-enhances $(marrowvane_set_packages run) 2>/dev/null | grep -v '^[ <]' | sort -u)
+  for file in "${files[@]}"; do
+    owner=$(dpkg -S "$(realpath "$file")" 2>/dev/null | head -1 | cut -d: -f1 | cut -d, -f1) || true
+    if [ -n "$owner" ] && ! grep -qx "$owner" <<<"$closure"; then
+      echo "FAILED: the run build uses $file, of the package $owner, which the run set does not install"
+      failed=yes
+    fi
+  done
 fi
 
 [ -z "$failed" ] || exit 1

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds what changed (engine, script host, BasicGame, and the C# project of
-# the game to run) and runs a game in a window: samples/BasicGame unless the
+# Installs the run set of packages (scripts/deps.sh), builds what changed of
+# what a game needs (the engine, the script host and the C# project of the
+# game to run) and runs it in a window: samples/BasicGame unless the
 # arguments name another project. With no display it runs the game headless
 # for 300 frames instead and writes the last frame to
 # build/screenshots/<project>.png.
@@ -8,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 source scripts/configure.sh
-marrowvane_install_deps
+marrowvane_install_deps run
 
 # The project the engine will run, found in the arguments as the engine finds
 # it: the value after --project, else the last argument not starting with "--".
@@ -25,10 +26,16 @@ if [ "$(basename "$project")" = project.json ]; then
   project=$(dirname "$project")
 fi
 
-marrowvane_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The run set has no GoogleTest, Google Benchmark or pixman: a build folder
+# made here has the tests and benchmarks off. One that ./test.sh configured
+# keeps them on, so that neither script undoes the other's configuration.
+tests=$(sed -n 's/^MARROWVANE_TESTS:BOOL=//p' build/CMakeCache.txt 2>/dev/null || true)
+bench=$(sed -n 's/^MARROWVANE_BENCH:BOOL=//p' build/CMakeCache.txt 2>/dev/null || true)
+marrowvane_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DMARROWVANE_TESTS="${tests:-OFF}" -DMARROWVANE_BENCH="${bench:-OFF}"
 cmake --build build -j"$(nproc)" --target marrowvane_exe
 if [ -x scripts/build-csharp.sh ]; then
-  scripts/build-csharp.sh "$project"
+  scripts/build-csharp.sh --run "$project"
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

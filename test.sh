@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 source scripts/configure.sh
-marrowvane_install_deps
+marrowvane_install_deps run test windows
 
 jobs=$(nproc)
 
@@ -16,10 +16,11 @@ if [ -x scripts/build-csharp.sh ]; then
   scripts/build-csharp.sh
 fi
 
-marrowvane_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Tests and benchmarks on, explicitly: ./run.sh makes the folder without them.
+marrowvane_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROWVANE_TESTS=ON -DMARROWVANE_BENCH=ON
 cmake --build build -j"$jobs"
 
-marrowvane_configure build-asan -DCMAKE_BUILD_TYPE=Debug -DMARROWVANE_SANITIZE=ON -DMARROWVANE_BENCH=OFF
+marrowvane_configure build-asan -DCMAKE_BUILD_TYPE=Debug -DMARROWVANE_SANITIZE=ON -DMARROWVANE_TESTS=ON -DMARROWVANE_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 
 ./fuzz.sh 20

@@ -17,7 +17,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-marrowvane_install_deps
+marrowvane_install_deps run test windows
 source scripts/windows-build.sh
 marrowvane_windows_build samples/BasicGame
 

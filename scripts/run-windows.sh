@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-marrowvane_install_deps
+marrowvane_install_deps run test windows
 source scripts/windows-build.sh
 
 # The project the engine will run, found as the engine finds it.

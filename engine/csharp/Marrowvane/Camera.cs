@@ -1,3 +1,5 @@
+using System.Numerics;
+
 namespace Marrowvane;
 
 /// <summary>
@@ -42,6 +44,9 @@ public sealed class Camera
         Y = y - ViewHeight / SafeZoom * 0.5f;
     }
 
+    /// <summary>Moves the camera so that the world point is in the middle of the view.</summary>
+    public void CenterOn(Vector2 point) => CenterOn(point.X, point.Y);
+
     /// <summary>
     /// Keeps the view inside <paramref name="bounds"/> (e.g. the level). Where the
     /// bounds are smaller than the view, the view is centred on them.
@@ -60,6 +65,9 @@ public sealed class Camera
 
     /// <summary>The world y under window pixel y.</summary>
     public float ScreenToWorldY(float screenY) => Y + screenY / SafeZoom;
+
+    /// <summary>The world point under a window pixel (for the mouse: <c>ScreenToWorld(Input.MousePosition)</c>).</summary>
+    public Vector2 ScreenToWorld(Vector2 screen) => new(ScreenToWorldX(screen.X), ScreenToWorldY(screen.Y));
 
     // The world box under a box in window pixels.
     internal Rect ScreenToWorld(Rect box) =>

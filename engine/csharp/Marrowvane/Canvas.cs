@@ -4,7 +4,7 @@ using System.Numerics;
 namespace Marrowvane;
 
 /// <summary>
-/// Draws the current frame. The canvas handed to <see cref="Game.Draw"/> draws in
+/// Draws the current frame. The canvas handed to <see cref="GameBase.Draw"/> draws in
 /// world units, through the <see cref="Camera"/>; its <see cref="Screen"/> view draws
 /// in window pixels and ignores the camera, for scores, menus and veils (a HUD).
 /// Every draw has a layer: layers are drawn in ascending order and, within a layer,
@@ -57,7 +57,7 @@ public sealed class Canvas
     /// </summary>
     public Canvas Screen { get; }
 
-    /// <summary>The same canvas in world space, through the camera: the canvas <see cref="Game.Draw"/> gets.</summary>
+    /// <summary>The same canvas in world space, through the camera: the canvas <see cref="GameBase.Draw"/> gets.</summary>
     public Canvas World => world;
 
     // Whether the engine takes FILL and IMAGE lines ("draw").
@@ -289,7 +289,7 @@ public sealed class Canvas
     }
 
     /// <summary>
-    /// The size <see cref="DrawText"/> gives the same text, in this canvas's units: the widest line's
+    /// The size <see cref="DrawText(string, float, float, float, Color, TextAlign, float, string, bool, int)"/> gives the same text, in this canvas's units: the widest line's
     /// width and the height of all its lines (an empty text is one empty line). Exact to the pixel on
     /// the screen canvas, and in the world at the camera's current zoom. Zero for a size outside 1 to
     /// 512 pixels. Of a text too long for one draw (over 960 KiB of UTF-8), the part drawn.
@@ -320,6 +320,36 @@ public sealed class Canvas
         WriteColor(output, color);
         output.EndLine();
     }
+
+    /// <summary>A filled rectangle with its top-left corner at <paramref name="position"/>; see <see cref="DrawRect(Rect, Color, int)"/>.</summary>
+    public void DrawRect(Vector2 position, Vector2 size, Color color, int layer = 0) =>
+        DrawRect(new Rect(position, size), color, layer);
+
+    /// <summary>
+    /// An image drawn over the box, mirrored as <paramref name="flip"/> says (e.g.
+    /// <c>Flip.Horizontal</c> for a sprite that faces left); the same draw as the overload
+    /// that takes flipX and flipY, which describes every parameter.
+    /// </summary>
+    /// <exception cref="ArgumentException">The path holds '|' or a line break.</exception>
+    /// <exception cref="ArgumentOutOfRangeException">The source rectangle's width or height is negative.</exception>
+    public void DrawSprite(string texture, Rect box, Flip flip, Color? fallback = null, Color? tint = null,
+                           Rect? source = null, float rotation = 0f, Vector2? pivot = null, int layer = 0) =>
+        DrawSprite(texture, box, (flip & Flip.Horizontal) != 0, (flip & Flip.Vertical) != 0, fallback, tint, source,
+                   rotation, pivot, layer);
+
+    /// <summary>An image drawn over the box, mirrored as <paramref name="flip"/> says; see the overload that takes a <see cref="Rect"/>.</summary>
+    /// <exception cref="ArgumentException">The path holds '|' or a line break.</exception>
+    /// <exception cref="ArgumentOutOfRangeException">The source rectangle's width or height is negative.</exception>
+    public void DrawSprite(string texture, float x, float y, float width, float height, Flip flip,
+                           Color? fallback = null, Color? tint = null, Rect? source = null, float rotation = 0f,
+                           Vector2? pivot = null, int layer = 0) =>
+        DrawSprite(texture, new Rect(x, y, width, height), flip, fallback, tint, source, rotation, pivot, layer);
+
+    /// <summary>Text with the top-left of its first line at <paramref name="position"/>; see the overload that takes x and y.</summary>
+    /// <exception cref="ArgumentException">The font path holds '|' or a line break.</exception>
+    public void DrawText(string text, Vector2 position, float size, Color color, TextAlign align = TextAlign.Left,
+                         float wrapWidth = 0f, string? font = null, bool pixelMode = false, int layer = 0) =>
+        DrawText(text, position.X, position.Y, size, color, align, wrapWidth, font, pixelMode, layer);
 
     internal void Attach(LineWriter lineWriter)
     {

@@ -7,7 +7,7 @@ namespace Marrowvane;
 /// <summary>
 /// This frame's colliders. Add every box that should raise collision events, once per
 /// frame (in Update or Draw); the list starts empty each frame. At the end of the frame
-/// the engine is told about them and <see cref="Game.OnCollisionBegin"/> is called for
+/// the engine is told about them and <see cref="GameBase.OnCollisionBegin"/> is called for
 /// every pair that overlaps now and did not last frame. Boxes with the same id never
 /// collide with each other, so one object may use several boxes.
 /// </summary>

@@ -1,11 +1,12 @@
 using System;
+using System.Numerics;
 using System.Text;
 
 namespace Marrowvane;
 
 /// <summary>
 /// The keyboard, mouse, window and gamepads as the engine reported them for the
-/// current frame. Read it in <see cref="Game.Update"/>: <see cref="Game.FixedUpdate"/>
+/// current frame. Read it in <see cref="GameBase.Update"/>: <see cref="GameBase.FixedUpdate"/>
 /// may run zero or several times in a frame, and "pressed" and "released" hold for the
 /// whole frame. When the engine reports every key event (engines that speak the
 /// "input" extension), a key tapped and let go within one frame counts as pressed and
@@ -41,6 +42,9 @@ public sealed class Input
 
     /// <summary>Cursor y in window pixels, 0 at the top edge, growing downwards.</summary>
     public int MouseY { get; private set; }
+
+    /// <summary>(<see cref="MouseX"/>, <see cref="MouseY"/>): the mouse in window pixels.</summary>
+    public Vector2 MousePosition => new(MouseX, MouseY);
 
     /// <summary>
     /// How far the mouse wheel turned this frame, in notches: positive away from the

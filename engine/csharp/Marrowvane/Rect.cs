@@ -1,3 +1,5 @@
+using System.Numerics;
+
 namespace Marrowvane;
 
 /// <summary>
@@ -17,6 +19,24 @@ public readonly record struct Rect(float X, float Y, float Width, float Height)
 
     /// <summary>The y of the centre.</summary>
     public float CenterY => Y + Height * 0.5f;
+
+    /// <summary>The top-left corner: (X, Y).</summary>
+    public Vector2 Position => new(X, Y);
+
+    /// <summary>(Width, Height).</summary>
+    public Vector2 Size => new(Width, Height);
+
+    /// <summary>The centre: (<see cref="CenterX"/>, <see cref="CenterY"/>).</summary>
+    public Vector2 Center => new(CenterX, CenterY);
+
+    /// <summary>The box with its top-left corner at <paramref name="position"/> and this size.</summary>
+    public Rect(Vector2 position, Vector2 size)
+        : this(position.X, position.Y, size.X, size.Y)
+    {
+    }
+
+    /// <summary>Whether the point lies inside (left and top edges included).</summary>
+    public bool Contains(Vector2 point) => Contains(point.X, point.Y);
 
     /// <summary>
     /// Whether the two boxes share area. Boxes that only touch at an edge do not

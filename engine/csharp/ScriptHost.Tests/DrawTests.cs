@@ -210,7 +210,7 @@ public class DrawTests
         Assert.Equal(new Color(220, 50, 50, 64), Color.Red.WithAlpha(64));
     }
 
-    private sealed class DrawGame(Action<Canvas> draw) : Game
+    internal sealed class DrawGame(Action<Canvas> draw) : Game
     {
         public override void Start()
         {

@@ -64,7 +64,7 @@ public class GameFileTests
         }
     }
 
-    private static void MakePipe(string path)
+    internal static void MakePipe(string path)
     {
         using Process mkfifo = Process.Start("mkfifo", new[] { path })!;
         mkfifo.WaitForExit();

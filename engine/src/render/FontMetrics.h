@@ -13,7 +13,7 @@ namespace Marrowvane
 
 // What text layout needs from a TrueType or OpenType font, read straight from
 // its tables, and the structure checks a font from a game must pass first.
-// The C# side (Marrowvane/FontMetrics.cs) reads the same tables by the same
+// The C# side (Marrowvane/Internal/FontMetrics.cs) reads the same tables by the same
 // rules, so that both sides lay out text to the same pixel.
 //
 // The font is accepted when:

@@ -23,7 +23,7 @@ struct LaidOutGlyph
 };
 
 // The text rule: where each glyph of a text goes, in whole pixels. The C#
-// side (Marrowvane/TextLayout.cs) follows the same rule, so a game measures
+// side (Marrowvane/Internal/TextLayout.cs) follows the same rule, so a game measures
 // exactly what the engine draws; engine/csharp/text-vectors.txt holds cases
 // both sides check.
 //

@@ -19,13 +19,23 @@ internal static class GameFile
     public const int MaxTextFileBytes = 256 << 20;
 
     // The file's bytes, or null with the reason, e.g. "not a regular file".
-    public static byte[]? Read(string path, int maxBytes, out string problem)
+    public static byte[]? Read(string path, int maxBytes, out string problem) =>
+        WithFile(path, (SafeFileHandle handle, out string reason) => ReadAll(handle, maxBytes, out reason), out problem);
+
+    // The file's first bytes (fewer if it is shorter), by the same rules: a
+    // header, without reading the whole file.
+    public static byte[]? ReadStart(string path, int count, out string problem) =>
+        WithFile(path, (SafeFileHandle handle, out string reason) => ReadStart(handle, count, out reason), out problem);
+
+    private delegate byte[]? FileReader(SafeFileHandle handle, out string problem);
+
+    private static byte[]? WithFile(string path, FileReader read, out string problem)
     {
         problem = "it cannot be read";
         try
         {
             using SafeFileHandle? handle = OperatingSystem.IsWindows() ? OpenOnWindows(path) : OpenOnLinux(path, ref problem);
-            return handle == null ? null : ReadAll(handle, maxBytes, out problem);
+            return handle == null ? null : read(handle, out problem);
         }
         catch (Exception exception) when (exception is IOException or UnauthorizedAccessException or ArgumentException or
                                               NotSupportedException or DllNotFoundException or EntryPointNotFoundException)
@@ -33,6 +43,18 @@ internal static class GameFile
             problem = exception is FileNotFoundException or DirectoryNotFoundException ? "not found" : "it cannot be read";
             return null;
         }
+    }
+
+    private static byte[] ReadStart(SafeFileHandle handle, int count, out string problem)
+    {
+        byte[] bytes = new byte[count];
+        int filled = 0;
+        for (int read = -1; read != 0 && filled < count; filled += read)
+        {
+            read = RandomAccess.Read(handle, bytes.AsSpan(filled), filled);
+        }
+        problem = string.Empty;
+        return bytes[..filled];
     }
 
     private static byte[]? ReadAll(SafeFileHandle handle, int maxBytes, out string problem)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the C# side: the game API, the .NET script host, samples/BasicGame and
 # samples/Text, the benchmark game and the C# tests (engine/csharp/Marrowvane.sln),
-# then the game in the project folder given as the argument, when it has a project
+# the one-concept games of examples/ (examples/Examples.sln), then the game in the project folder given as the argument, when it has a project
 # file. Incremental: a second run with nothing changed only checks. Without
 # `dotnet` on PATH it says so and succeeds, so that the native engine still builds
 # and tests.
@@ -21,6 +21,8 @@ export DOTNET_CLI_TELEMETRY_OPTOUT=1 DOTNET_NOLOGO=1 DOTNET_SKIP_FIRST_TIME_EXPE
 echo "== C# build (script host, game API, BasicGame)"
 dotnet build engine/csharp/Marrowvane.sln -nologo -v quiet -clp:NoSummary -nodeReuse:false
 echo "Script host: engine/csharp/ScriptHost/bin/Debug/net8.0/Marrowvane.ScriptHost.dll"
+echo "== C# build of the examples (examples/Examples.sln)"
+dotnet build examples/Examples.sln -nologo -v quiet -clp:NoSummary -nodeReuse:false
 
 if [ -n "$project" ] && compgen -G "$project/*.csproj" >/dev/null; then
   echo "== C# build of $project"

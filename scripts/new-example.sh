@@ -8,11 +8,11 @@ set -euo pipefail
 cd "$(dirname "$0")/../examples"
 topic=${1:?usage: scripts/new-example.sh <topic> <Name>}
 name=${2:?usage: scripts/new-example.sh <topic> <Name>}
-if [ -e "$topic" ]; then
+if [ -e "$topic/project.json" ]; then
   echo "examples/$topic exists already."
   exit 1
 fi
-mkdir "$topic"
+mkdir -p "$topic"
 sed "s/Example/$name/g" _template/project.json > "$topic/project.json"
 sed "s/^namespace Example;/namespace $name;/" _template/Main.cs > "$topic/Main.cs"
 cp _template/Example.csproj "$topic/$name.csproj"

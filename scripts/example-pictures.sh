@@ -48,6 +48,11 @@ if ! command -v dotnet >/dev/null 2>&1; then
   exit $((failed ? 1 : 77))
 fi
 
+if ! compgen -G "examples/*/bin/Debug/net8.0/*.dll" >/dev/null; then
+  echo "FAILED: the examples are not built: build them with scripts/build-csharp.sh"
+  exit 1
+fi
+
 out=$(mktemp -d)
 for topic in $(printf '%s\n' "${!row[@]}" | sort); do
   shot=$out/$topic.png

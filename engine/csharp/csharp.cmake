@@ -1,5 +1,6 @@
-# The C# side, when `dotnet` is on PATH: its tests (script host and game API)
-# as one CTest test, its part of the install, and the install's test.
+# The C# side, when `dotnet` is on PATH: its tests as two CTest tests (the
+# game API's own, csharp_api_tests, and the script host's, csharp_tests), its
+# part of the install, and the install's test.
 # `dotnet test` builds what changed first. Labelled no-sanitize: the
 # sanitizer pass has nothing to add to managed code.
 find_program(MARROWVANE_DOTNET dotnet)
@@ -9,7 +10,10 @@ if(MARROWVANE_DOTNET)
       --nologo -v quiet --logger "console;verbosity=minimal")
   # The C# tests and the install test both build the C# projects in the
   # source tree: never at the same time.
-  set_tests_properties(csharp_tests PROPERTIES
+  add_test(NAME csharp_api_tests
+    COMMAND ${MARROWVANE_DOTNET} test ${CMAKE_CURRENT_LIST_DIR}/Marrowvane.Tests/Marrowvane.Tests.csproj
+      --nologo -v quiet --logger "console;verbosity=minimal")
+  set_tests_properties(csharp_tests csharp_api_tests PROPERTIES
     LABELS no-sanitize
     RESOURCE_LOCK marrowvane_csharp_build
     TIMEOUT 900

@@ -20,10 +20,6 @@ namespace Marrowvane;
 /// </remarks>
 public sealed class Canvas
 {
-    private const int LeastVisibleAlpha = 128; // without "draw": the alpha test instead of blending
-    private const int WorldSpace = 0;
-    private const int ScreenSpace = 1;
-
     private const float LeastZoom = 0.01f; // the engine takes a zoom at or below it for 1
 
     // The most text one TEXT_DRAW line carries, as sent (UTF-8, line breaks and
@@ -33,6 +29,11 @@ public sealed class Canvas
 
     private readonly Canvas world;
     private readonly Camera camera;
+    // The lines each version of the protocol writes: this facade checks the
+    // arguments, the encoder of the agreed version writes (the world's, for both spaces).
+    private readonly Version1CanvasLines version1Lines;
+    private readonly DrawCanvasLines drawLines;
+    private CanvasLines lines;
     private readonly TextLayout textLayout = new();
     private LineWriter? writer;
     private int ownerThread;
@@ -41,6 +42,9 @@ public sealed class Canvas
     {
         this.camera = camera;
         world = this;
+        version1Lines = new Version1CanvasLines(camera);
+        drawLines = new DrawCanvasLines(camera);
+        lines = version1Lines;
         Screen = new Canvas(this);
     }
 
@@ -48,6 +52,7 @@ public sealed class Canvas
     {
         camera = world.camera;
         this.world = world;
+        (version1Lines, drawLines, lines) = (world.version1Lines, world.drawLines, world.lines);
         Screen = this;
     }
 
@@ -61,7 +66,11 @@ public sealed class Canvas
     public Canvas World => world;
 
     // Whether the engine takes FILL and IMAGE lines ("draw").
-    internal bool Extended { get; set; }
+    internal bool Extended
+    {
+        get => world.lines == drawLines;
+        set => world.lines = value ? drawLines : version1Lines;
+    }
 
     // Whether the engine takes TEXT_DRAW lines ("text").
     internal bool TextAgreed { get; set; }
@@ -81,25 +90,7 @@ public sealed class Canvas
     public void DrawRect(Rect rect, Color color, int layer = 0)
     {
         LineWriter output = world.Output();
-        if (world.Extended && (layer != 0 || InScreenSpace || color.A != 255))
-        {
-            output.Begin(Protocol.Fill);
-            output.Field(layer);
-            output.Field(InScreenSpace ? ScreenSpace : WorldSpace);
-            WriteBox(output, rect);
-            WriteColor(output, color);
-            output.Field((int)color.A);
-            output.EndLine();
-        }
-        else if (world.Extended || color.A >= LeastVisibleAlpha)
-        {
-            // With "draw" agreed, a RECT is that FILL on layer 0 in world space,
-            // opaque, in its place among the draws: the shorter line.
-            output.Begin(Protocol.Rect);
-            WriteBox(output, InWorld(rect));
-            WriteColor(output, color);
-            output.EndLine();
-        }
+        world.lines.Rect(output, rect, color, layer, InScreenSpace);
     }
 
     /// <summary>
@@ -152,81 +143,8 @@ public sealed class Canvas
             throw new ArgumentOutOfRangeException(nameof(source), given, "A source rectangle's width and height must not be negative.");
         }
         LineWriter output = world.Output();
-        Color fallbackColor = fallback ?? Color.Magenta;
-        Color tintColor = tint ?? Color.White;
-        if (world.Extended && !InScreenSpace && layer == 0 && tint == null && source == null && pivot == null &&
-            BitConverter.SingleToInt32Bits(rotation) == 0 && !flipX && !flipY && texture.Length > 0 &&
-            !float.IsNaN(box.Width) && !float.IsNaN(box.Height))
-        {
-            // The sprite of most games, drawn in its thousands: a SPRITE line
-            // (ImageFields.IsPlainSprite) without the IMAGE fields made and compared.
-            world.plainSprites.Write(output, texture, box, fallbackColor);
-            return;
-        }
-        if (world.Extended)
-        {
-            Rect part = source ?? default;
-            Vector2 turnAbout = pivot ?? new Vector2(box.Width * 0.5f, box.Height * 0.5f);
-            var key = new ImageFields(layer, InScreenSpace ? ScreenSpace : WorldSpace, tintColor, fallbackColor,
-                                      Texels(part.X), Texels(part.Y), Texels(part.Width), Texels(part.Height),
-                                      rotation, turnAbout, (flipX ? 1 : 0) | (flipY ? 2 : 0), texture);
-            if (key.SameAs(lastImage))
-            {
-                // The fields before and after the box as the last IMAGE line wrote them.
-                output.Raw(lastImageHead.Bytes);
-                WriteBox(output, box);
-                output.Raw(lastImageTail.Bytes);
-                output.EndLine();
-                return;
-            }
-            int head = output.Mark;
-            if (key.IsPlainSprite)
-            {
-                // With "draw" agreed, a SPRITE is that IMAGE in its place among the
-                // draws: the shorter line (the pivot matters only to a rotation).
-                output.Begin(Protocol.Sprite);
-                lastImageHead.Keep(output.Since(head));
-                WriteBox(output, box);
-                int spriteTail = output.Mark;
-                WriteColor(output, fallbackColor);
-                output.Field(texture);
-                lastImageTail.Keep(output.Since(spriteTail));
-                output.EndLine();
-                lastImage = key;
-                return;
-            }
-            output.Begin(Protocol.Image);
-            output.Field(key.Layer);
-            output.Field(key.Space);
-            lastImageHead.Keep(output.Since(head));
-            WriteBox(output, box);
-            int tail = output.Mark;
-            WriteColor(output, tintColor);
-            output.Field((int)tintColor.A);
-            WriteColor(output, fallbackColor);
-            output.Field(key.SourceX);
-            output.Field(key.SourceY);
-            output.Field(key.SourceWidth);
-            output.Field(key.SourceHeight);
-            output.Field(rotation);
-            output.Field(turnAbout.X);
-            output.Field(turnAbout.Y);
-            output.Field(key.Flips);
-            output.Field(texture);
-            lastImageTail.Keep(output.Since(tail));
-            output.EndLine();
-            lastImage = key;
-        }
-        else if (tintColor.A >= LeastVisibleAlpha)
-        {
-            output.Begin(Protocol.Sprite);
-            WriteBox(output, InWorld(box));
-            WriteColor(output, fallbackColor);
-            output.Field(texture);
-            output.Field(flipX);
-            output.Field(flipY);
-            output.EndLine();
-        }
+        world.lines.Sprite(output, new SpriteDraw(texture, box, flipX, flipY, fallback ?? Color.Magenta, tint, source,
+                                                  rotation, pivot, layer, InScreenSpace));
     }
 
     /// <summary>
@@ -272,20 +190,8 @@ public sealed class Canvas
                 $"DrawText was given {text.Length} characters: only the first {drawn} are drawn and measured " +
                 $"(at most {MaxDrawnTextBytes} bytes of UTF-8 a text).");
         }
-        output.Begin(Protocol.TextDraw);
-        output.Field(layer);
-        output.Field(InScreenSpace ? ScreenSpace : WorldSpace);
-        output.Field(x);
-        output.Field(y);
-        output.Field(size);
-        WriteColor(output, color);
-        output.Field((int)color.A);
-        output.Field((int)align);
-        output.Field(wrapWidth);
-        output.Field(pixelMode ? 1 : 0);
-        output.Field((font ?? string.Empty).AsSpan());
-        output.EscapedText(text.AsSpan(0, drawn));
-        output.EndLine();
+        CanvasLines.Text(output, text.AsSpan(0, drawn), x, y, size, color, align, wrapWidth, font, pixelMode, layer,
+                         InScreenSpace);
     }
 
     /// <summary>
@@ -315,10 +221,7 @@ public sealed class Canvas
     {
         // Outlines are always sent in world units.
         LineWriter output = world.Output();
-        output.Begin(Protocol.DebugRect);
-        WriteBox(output, InWorld(rect));
-        WriteColor(output, color);
-        output.EndLine();
+        world.lines.Outline(output, rect, color, InScreenSpace);
     }
 
     /// <summary>A filled rectangle with its top-left corner at <paramref name="position"/>; see <see cref="DrawRect(Rect, Color, int)"/>.</summary>
@@ -355,23 +258,6 @@ public sealed class Canvas
     {
         writer = lineWriter;
         ownerThread = Environment.CurrentManagedThreadId;
-    }
-
-    private Rect InWorld(Rect box) => InScreenSpace ? camera.ScreenToWorld(box) : box;
-
-    private static void WriteBox(LineWriter output, Rect box)
-    {
-        output.Field(box.X);
-        output.Field(box.Y);
-        output.Field(box.Width);
-        output.Field(box.Height);
-    }
-
-    private static void WriteColor(LineWriter output, Color color)
-    {
-        output.Field(color.R);
-        output.Field(color.G);
-        output.Field(color.B);
     }
 
     // How many of the text's UTF-16 units a TEXT_DRAW line carries: all of them,
@@ -413,96 +299,8 @@ public sealed class Canvas
         return rounded is >= -2147483648.0 and <= 2147483647.0 ? (int)rounded : null;
     }
 
-    // Nearest whole texel; NaN and what no int can hold count as 0.
-    private static int Texels(float value) =>
-        value is >= -2147483648f and < 2147483648f ? (int)MathF.Round(value) : 0;
-
-    // Everything of an IMAGE line but its box. Sprites drawn in runs share it, so
-    // the text of the last one is kept and copied (the same bytes, written once).
-    private readonly record struct ImageFields(int Layer, int Space, Color Tint, Color Fallback, int SourceX,
-                                               int SourceY, int SourceWidth, int SourceHeight, float Rotation,
-                                               Vector2 Pivot, int Flips, string Texture)
-    {
-        // Floats by their bits (so -0 and NaN compare as written), the texture
-        // by reference (the same string object, as a game passes its constant).
-        public bool SameAs(in ImageFields other) =>
-            ReferenceEquals(Texture, other.Texture) && Layer == other.Layer && Space == other.Space &&
-            Tint == other.Tint && Fallback == other.Fallback && SourceX == other.SourceX &&
-            SourceY == other.SourceY && SourceWidth == other.SourceWidth && SourceHeight == other.SourceHeight &&
-            Flips == other.Flips && Bits(Rotation) == Bits(other.Rotation) && Bits(Pivot.X) == Bits(other.Pivot.X) &&
-            Bits(Pivot.Y) == Bits(other.Pivot.Y);
-
-        // What a SPRITE line says: layer 0, world space, a white opaque tint, the
-        // whole image, no rotation, no flips. The engine takes a SPRITE's pivot as
-        // (0, 0); without a rotation a pivot only stops the draw when it is NaN.
-        public bool IsPlainSprite =>
-            Layer == 0 && Space == WorldSpace && Tint == Color.White && SourceX == 0 && SourceY == 0 &&
-            SourceWidth == 0 && SourceHeight == 0 && Bits(Rotation) == 0 && Flips == 0 &&
-            !float.IsNaN(Pivot.X) && !float.IsNaN(Pivot.Y) && Texture.Length > 0;
-
-        private static int Bits(float value) => BitConverter.SingleToInt32Bits(value);
-    }
-
-    // Bytes kept from the line buffer, in a buffer that only grows.
-    private sealed class KeptBytes
-    {
-        private byte[] bytes = new byte[128];
-        private int length;
-
-        public ReadOnlySpan<byte> Bytes => bytes.AsSpan(0, length);
-
-        public void Keep(ReadOnlySpan<byte> source)
-        {
-            if (bytes.Length < source.Length)
-            {
-                bytes = new byte[Math.Max(source.Length, 2 * bytes.Length)];
-            }
-            source.CopyTo(bytes);
-            length = source.Length;
-        }
-    }
-
-    // SPRITE lines with "draw" agreed: the fields after the position, as the
-    // last one wrote them, copied while the size, fallback and texture stay.
-    private sealed class PlainSpriteLines
-    {
-        private readonly KeptBytes tail = new();
-        private string? texture;
-        private Color fallback;
-        private int widthBits;
-        private int heightBits;
-
-        public void Write(LineWriter output, string path, Rect box, Color fallbackColor)
-        {
-            output.Begin(Protocol.Sprite);
-            output.Field(box.X);
-            output.Field(box.Y);
-            int width = BitConverter.SingleToInt32Bits(box.Width);
-            int height = BitConverter.SingleToInt32Bits(box.Height);
-            if (ReferenceEquals(path, texture) && fallbackColor == fallback && width == widthBits && height == heightBits)
-            {
-                output.Raw(tail.Bytes);
-            }
-            else
-            {
-                int start = output.Mark;
-                output.Field(box.Width);
-                output.Field(box.Height);
-                WriteColor(output, fallbackColor);
-                output.Field(path);
-                tail.Keep(output.Since(start));
-                (texture, fallback, widthBits, heightBits) = (path, fallbackColor, width, height);
-            }
-            output.EndLine();
-        }
-    }
-
-    private readonly PlainSpriteLines plainSprites = new();
     private string? checkedTexture;
     private bool warnedLongText;
-    private ImageFields lastImage;
-    private readonly KeptBytes lastImageHead = new();
-    private readonly KeptBytes lastImageTail = new();
 
     private LineWriter Output()
     {

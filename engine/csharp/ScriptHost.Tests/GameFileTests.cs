@@ -1,5 +1,4 @@
 using System;
-using System.Diagnostics;
 using System.IO;
 using System.Linq;
 using Marrowvane.ScriptHost;
@@ -22,7 +21,7 @@ public class GameFileTests
         {
             string Make(string name) => Path.Combine(directory, name);
             // First the pipe: without the rules it blocks the reader for good.
-            MakePipe(Make("pipe.ttf"));
+            Harness.MakePipe(Make("pipe.ttf"));
             File.CreateSymbolicLink(Make("zero.ttf"), "/dev/zero");
             Directory.CreateDirectory(Make("folder.ttf"));
             using (FileStream huge = File.Create(Make("huge.ttf")))
@@ -51,10 +50,10 @@ public class GameFileTests
             }, Harness.Lines(output.ToArray()));
 
             // project.json and the game assembly, as pipes: refused at once.
-            MakePipe(Make("project.json"));
+            Harness.MakePipe(Make("project.json"));
             Assert.Equal((Camera.DefaultViewWidth, Camera.DefaultViewHeight), HostArguments.ReadWindowSize(directory));
             Assert.Empty(ProjectFileCheck.CheckDirectory(directory, ProjectSchema.Load()));
-            MakePipe(Make("Game.dll"));
+            Harness.MakePipe(Make("Game.dll"));
             Assert.Null(GameLoader.TryCreate(Make("Game.dll"), "Game.Main", out GameLoader.Failure? failure));
             Assert.EndsWith("System.IO.IOException: Game.dll: not a regular file", failure!.Message);
         }
@@ -62,12 +61,5 @@ public class GameFileTests
         {
             Directory.Delete(directory, true);
         }
-    }
-
-    internal static void MakePipe(string path)
-    {
-        using Process mkfifo = Process.Start("mkfifo", new[] { path })!;
-        mkfifo.WaitForExit();
-        Assert.Equal(0, mkfifo.ExitCode);
     }
 }

@@ -122,7 +122,7 @@ public class ApiFormTests
             };
             if (!OperatingSystem.IsWindows())
             {
-                GameFileTests.MakePipe(Make("pipe.png")); // would block a plain read for good
+                Harness.MakePipe(Make("pipe.png")); // would block a plain read for good
                 cases = cases.Append((Make("pipe.png"), 0, 0)).ToArray();
             }
             foreach (var (path, width, height) in cases)

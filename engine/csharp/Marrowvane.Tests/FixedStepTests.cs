@@ -1,6 +1,5 @@
 using System;
 using System.Linq;
-using Marrowvane.ScriptHost;
 
 namespace Marrowvane.Tests;
 
@@ -45,17 +44,6 @@ public class FixedStepTests
     [InlineData(float.NaN)]
     public void StepMustBePositive(float step) =>
         Assert.Throws<ArgumentOutOfRangeException>(() => new FixedStepAccumulator(step));
-
-    [Theory]
-    [InlineData(0.016667f, 1f / 60f)]
-    [InlineData(0.02f, 1f / 50f)]
-    [InlineData(0.008333f, 1f / 120f)]
-    [InlineData(0.001f, 1f / 1000f)]
-    [InlineData(0.000667f, 0.000667f)] // 1/1499 and 1/1500 both round to it: left alone
-    [InlineData(0.0123f, 0.0123f)]
-    [InlineData(2f, 2f)]
-    public void SixDecimalStepIsRestoredToItsRate(float given, float expected) =>
-        Assert.Equal(expected, HostArguments.RestoreStep(given));
 
     [Fact]
     public void GameGetsFixedUpdatesBeforeUpdate()

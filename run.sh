@@ -11,21 +11,6 @@ source scripts/deps.sh
 source scripts/configure.sh
 marrowvane_install_deps run
 
-# The project the engine will run, found in the arguments as the engine finds
-# it: the value after --project, else the last argument not starting with "--".
-project=samples/BasicGame
-arguments=("$@")
-for ((i = 0; i < ${#arguments[@]}; ++i)); do
-  if [ "${arguments[i]}" = --project ] && ((i + 1 < ${#arguments[@]})); then
-    project=${arguments[++i]}
-  elif [[ ${arguments[i]} != --* ]]; then
-    project=${arguments[i]}
-  fi
-done
-if [ "$(basename "$project")" = project.json ]; then
-  project=$(dirname "$project")
-fi
-
 # The run set has no GoogleTest, Google Benchmark or pixman: a build folder
 # made here has the tests and benchmarks off. One that ./test.sh configured
 # keeps them on, so that neither script undoes the other's configuration.
@@ -34,6 +19,9 @@ bench=$(sed -n 's/^MARROWVANE_BENCH:BOOL=//p' build/CMakeCache.txt 2>/dev/null |
 marrowvane_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMARROWVANE_TESTS="${tests:-OFF}" -DMARROWVANE_BENCH="${bench:-OFF}"
 cmake --build build -j"$(nproc)" --target marrowvane_exe
+# The project the engine will run, as the engine reads the arguments (a bad
+# option ends the script here with the engine's own error line).
+project=$(build/bin/marrowvane --print-project "$@")
 if [ -x scripts/build-csharp.sh ]; then
   scripts/build-csharp.sh --run "$project"
 fi

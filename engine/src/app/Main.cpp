@@ -32,6 +32,11 @@ int main(int argc, char** systemArgv)
         LogError(runOptions.error);
         return 1;
     }
+    if (runOptions.options.printProject)
+    {
+        std::fputs(ProjectLine(runOptions.commandLine.projectPath).c_str(), stdout);
+        return 0;
+    }
     for (const std::string& warning : runOptions.warnings)
     {
         LogWarn(warning);
@@ -42,7 +47,7 @@ int main(int argc, char** systemArgv)
         return 0;
     }
 
-    const CommandLine commandLine = ReadCommandLine(argc, argv);
+    const CommandLine& commandLine = runOptions.commandLine;
     if (commandLine.preview)
     {
         WritePreviewLine(commandLine.projectPath);

@@ -54,7 +54,8 @@ bool ParseWhole(std::string_view text, Number& value)
 // read as the project location, so the warning says so.
 std::string BlankInsteadOfEquals(const ValueOption& option, int next, int argc, const char* const* argv)
 {
-    const bool hasValue = next < argc && !std::string_view(argv[next]).starts_with("--");
+    const bool hasValue =
+        next < argc && argv[next] != nullptr && !std::string_view(argv[next]).starts_with("--");
     const std::string value = hasValue ? argv[next] : std::string(option.valueName);
     std::string warning = std::string(option.name) + " takes its value after \"=\": write " +
                           std::string(option.name) + "=" + value;
@@ -90,15 +91,26 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
 {
     RunOptionsResult result;
     RunOptions& options = result.options;
-    for (int i = 1; i < argc; ++i)
+    CommandLine& commandLine = result.commandLine;
+    for (int i = 1; argv != nullptr && i < argc; ++i)
     {
+        if (argv[i] == nullptr)
+        {
+            continue;
+        }
         const std::string_view argument = argv[i];
         const auto valueOption =
             std::find_if(valueOptions.begin(), valueOptions.end(),
                          [&](const ValueOption& option) { return argument == option.name; });
         if (argument == "--project" && i + 1 < argc)
         {
-            ++i; // its value is the project location, whatever it looks like
+            // The value is the project location whatever it looks like, even "--preview".
+            ++i;
+            if (argv[i] != nullptr)
+            {
+                const std::filesystem::path value = PathFromUtf8(argv[i]);
+                commandLine.projectPath = value.filename() == "project.json" ? value.parent_path() : value;
+            }
         }
         else if (argument == "--project")
         {
@@ -106,7 +118,7 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
         }
         else if (argument == "--preview")
         {
-            // read with the project location (ReadCommandLine)
+            commandLine.preview = true;
         }
         else if (valueOption != valueOptions.end())
         {
@@ -127,6 +139,10 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
         else if (argument == "--pace")
         {
             options.pace = true;
+        }
+        else if (argument == "--print-project")
+        {
+            options.printProject = true;
         }
         else if (argument.starts_with(framesPrefix))
         {
@@ -199,6 +215,10 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
         {
             result.warnings.push_back(Unknown(argument));
         }
+        else
+        {
+            commandLine.projectPath = PathFromUtf8(argument);
+        }
     }
     if (options.replay && options.inputRecording && *options.replay == *options.inputRecording)
     {
@@ -238,6 +258,8 @@ std::string Usage()
            "  --no-watch            do not watch for changes\n"
            "  --pace                hold targetFps also in a --replay run or a headless\n"
            "                        --fixed-dt run (these run as fast as they can otherwise)\n"
+           "  --print-project       print the project directory the engine would run and end\n"
+           "                        (exit code 0; no window, no script host)\n"
            "  --help                print this text\n"
            "\n"
            "Exit codes:\n"

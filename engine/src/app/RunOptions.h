@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandLine.h"
 #include "app/FrameScreenshot.h"
 
 #include <cstdint>
@@ -26,6 +27,7 @@ struct RunOptions
     std::optional<bool> watch;                       // --watch, --no-watch: hot reload (default: in a window)
     bool pace = false;                               // --pace: hold targetFps also in an unhurried run
     bool help = false;                               // --help
+    bool printProject = false;                       // --print-project: print the project and end
 
     // Whether the game assembly and the assets are watched for changes.
     bool Watching() const { return watch.value_or(!headless); }
@@ -38,15 +40,24 @@ struct RunOptions
 
 struct RunOptionsResult
 {
+    CommandLine commandLine; // the project location and --preview
     RunOptions options;
     std::string error;                 // one line naming the bad argument; empty when all is well
     std::vector<std::string> warnings; // one line per argument that is ignored
 };
 
-// Reads the run options out of the whole argument vector (element 0 is the
-// program). Arguments it does not know are left for the project reading; an
-// unknown "--" option, a value option written with a blank instead of "=" and
-// a "--project" with nothing after it each give one warning and are ignored.
+// Reads the whole command line, the one reader of the process arguments
+// (element 0, the program, is skipped; argv may be null, as may an element):
+//   --project <dir>              the project directory
+//   --project <dir>/project.json the same project, named by its file
+//   --preview                    preview mode (only announced on the console)
+//   <dir>                        any argument not starting with "--"
+//   --<option>, --<option>=value the run options above
+// Comparisons are exact and case-sensitive; the last project setting wins.
+// An unknown "--" option, a value option written with a blank instead of "="
+// (whose value then reads as the project) and a "--project" with nothing
+// after it each give one warning and are ignored. The first bad option value
+// is the error, and the reading stops there.
 RunOptionsResult ReadRunOptions(int argc, const char* const* argv);
 
 // The text --help prints: the options, the exit codes and the project.json keys.

@@ -402,6 +402,13 @@ void AppendDefaultNotation(std::string& text, float value)
     text.append(digits, result.ptr);
 }
 
+void AppendShortestNotation(std::string& text, float value)
+{
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, result.ptr);
+}
+
 void AppendDecimal(std::string& text, std::int32_t value)
 {
     char digits[16];

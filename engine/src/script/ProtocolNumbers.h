@@ -40,6 +40,9 @@ inline const char* ReadIntField(const char* begin, const char* end, std::int32_t
 // The default stream notation of a float: %g with 6 significant digits,
 // "." as the decimal point. 0.016666668 gives "0.0166667", 0.00001 "1e-05".
 void AppendDefaultNotation(std::string& text, float value);
+// The shortest text that reads back to the same float: 0.016666668 gives
+// "0.016666668", 0.5 "0.5", 1e-05 "1e-05".
+void AppendShortestNotation(std::string& text, float value);
 void AppendDecimal(std::string& text, std::int32_t value);
 
 // Fixed notation with six decimals, as %f: 1/60 gives "0.016667".

@@ -263,28 +263,67 @@ bool ReadText(FieldReader& reader, TextRecord& record)
     return decoded;
 }
 
-void AppendField(std::string& text, std::int32_t value)
+// The fields of a data line, floats in the notation N.
+template <FloatNotation N>
+struct FieldWriter
 {
-    AppendDecimal(text, value);
+    static void Append(std::string& text, std::int32_t value) { AppendDecimal(text, value); }
+
+    static void Append(std::string& text, float value)
+    {
+        if constexpr (N == FloatNotation::Default)
+        {
+            AppendDefaultNotation(text, value);
+        }
+        else
+        {
+            AppendShortestNotation(text, value);
+        }
+    }
+
+    static void Append(std::string& text, std::string_view value) { text += value; }
+
+    // A data line: the tag (which ends in '|') and the fields joined by '|'.
+    template <typename First, typename... Rest>
+    static void Line(std::string& text, std::string_view tag, const First& first, const Rest&... rest)
+    {
+        text += tag;
+        Append(text, first);
+        ((text += '|', Append(text, rest)), ...);
+    }
+};
+
+template <FloatNotation N>
+void AppendEventLine(std::string& text, const InputEvent& event, std::string_view eventText)
+{
+    using namespace ProtocolTag;
+    using W = FieldWriter<N>;
+    switch (event.kind)
+    {
+    case InputEventKind::KeyDown: W::Line(text, kKeyDown, event.code); break;
+    case InputEventKind::KeyRepeat: W::Line(text, kKeyRepeat, event.code); break;
+    case InputEventKind::KeyUp: W::Line(text, kKeyUp, event.code); break;
+    case InputEventKind::ButtonDown: W::Line(text, kButtonDown, event.code, event.x, event.y); break;
+    case InputEventKind::ButtonUp: W::Line(text, kButtonUp, event.code, event.x, event.y); break;
+    case InputEventKind::Wheel: W::Line(text, kWheel, event.wheelX, event.wheelY); break;
+    case InputEventKind::Text: W::Line(text, kText, eventText); break;
+    case InputEventKind::MouseEnter: text += kMouseEnter; break;
+    case InputEventKind::MouseLeave: text += kMouseLeave; break;
+    case InputEventKind::FocusGained: text += kFocusGained; break;
+    case InputEventKind::FocusLost: text += kFocusLost; break;
+    case InputEventKind::Resize: W::Line(text, kResize, event.x, event.y); break;
+    case InputEventKind::PadAdded: W::Line(text, kPadAdded, event.pad, eventText); break;
+    case InputEventKind::PadRemoved: W::Line(text, kPadRemoved, event.pad); break;
+    case InputEventKind::PadDown: W::Line(text, kPadDown, event.pad, event.code); break;
+    case InputEventKind::PadUp: W::Line(text, kPadUp, event.pad, event.code); break;
+    }
 }
 
-void AppendField(std::string& text, float value)
+template <FloatNotation N>
+void AppendPadFields(std::string& text, const PadAxes& axes)
 {
-    AppendDefaultNotation(text, value);
-}
-
-void AppendField(std::string& text, std::string_view value)
-{
-    text += value;
-}
-
-// A data line: the tag (which ends in '|') and the fields joined by '|'.
-template <typename First, typename... Rest>
-void AppendFields(std::string& text, std::string_view tag, const First& first, const Rest&... rest)
-{
-    text += tag;
-    AppendField(text, first);
-    ((text += '|', AppendField(text, rest)), ...);
+    FieldWriter<N>::Line(text, ProtocolTag::kPad, axes.pad, axes.leftX, axes.leftY, axes.rightX, axes.rightY,
+                         axes.leftTrigger, axes.rightTrigger);
 }
 
 } // namespace
@@ -309,34 +348,29 @@ void AppendFrameLine(float dt, std::string& text)
     text += EncodePressedMouseButtons();
 }
 
-void AppendInputEventLine(std::string& text, const InputEvent& event, std::string_view eventText)
+void AppendInputEventLine(std::string& text, const InputEvent& event, std::string_view eventText,
+                          FloatNotation notation)
 {
-    using namespace ProtocolTag;
-    switch (event.kind)
+    if (notation == FloatNotation::Default)
     {
-    case InputEventKind::KeyDown: AppendFields(text, kKeyDown, event.code); break;
-    case InputEventKind::KeyRepeat: AppendFields(text, kKeyRepeat, event.code); break;
-    case InputEventKind::KeyUp: AppendFields(text, kKeyUp, event.code); break;
-    case InputEventKind::ButtonDown: AppendFields(text, kButtonDown, event.code, event.x, event.y); break;
-    case InputEventKind::ButtonUp: AppendFields(text, kButtonUp, event.code, event.x, event.y); break;
-    case InputEventKind::Wheel: AppendFields(text, kWheel, event.wheelX, event.wheelY); break;
-    case InputEventKind::Text: AppendFields(text, kText, eventText); break;
-    case InputEventKind::MouseEnter: text += kMouseEnter; break;
-    case InputEventKind::MouseLeave: text += kMouseLeave; break;
-    case InputEventKind::FocusGained: text += kFocusGained; break;
-    case InputEventKind::FocusLost: text += kFocusLost; break;
-    case InputEventKind::Resize: AppendFields(text, kResize, event.x, event.y); break;
-    case InputEventKind::PadAdded: AppendFields(text, kPadAdded, event.pad, eventText); break;
-    case InputEventKind::PadRemoved: AppendFields(text, kPadRemoved, event.pad); break;
-    case InputEventKind::PadDown: AppendFields(text, kPadDown, event.pad, event.code); break;
-    case InputEventKind::PadUp: AppendFields(text, kPadUp, event.pad, event.code); break;
+        AppendEventLine<FloatNotation::Default>(text, event, eventText);
+    }
+    else
+    {
+        AppendEventLine<FloatNotation::Shortest>(text, event, eventText);
     }
 }
 
-void AppendPadLine(std::string& text, const PadAxes& axes)
+void AppendPadLine(std::string& text, const PadAxes& axes, FloatNotation notation)
 {
-    AppendFields(text, ProtocolTag::kPad, axes.pad, axes.leftX, axes.leftY, axes.rightX, axes.rightY,
-                 axes.leftTrigger, axes.rightTrigger);
+    if (notation == FloatNotation::Default)
+    {
+        AppendPadFields<FloatNotation::Default>(text, axes);
+    }
+    else
+    {
+        AppendPadFields<FloatNotation::Shortest>(text, axes);
+    }
 }
 
 void AppendInputLines(std::string& text, const InputEvents& record, ExtensionSet agreed)

@@ -83,14 +83,25 @@ void ComposeFrameLine(float dt, std::string& line);
 // The same, appended to text.
 void AppendFrameLine(float dt, std::string& text);
 
+// How the event lines below write their floats: Default is the wire's, as
+// dt is written (6 significant digits); Shortest is the shortest text that
+// reads back to the same float, which the input recordings need to hand the
+// engine the very axes it had.
+enum class FloatNotation
+{
+    Default,
+    Shortest,
+};
+
 // Appends the line of one event of the "input" or "gamepad" extension,
 // without its line end; eventText is the event's text (InputEvents::TextOf).
-// Integers in decimal, floats as dt is written:
+// Integers in decimal, floats in notation:
 //   KEY_DOWN|65  BUTTON_DOWN|0|640|360  WHEEL|0|-1.5  TEXT|hello  MOUSE_ENTER
 //   RESIZE|800|600  PAD_ADDED|3|name  PAD_REMOVED|3  PAD_DOWN|3|0
-void AppendInputEventLine(std::string& text, const InputEvent& event, std::string_view eventText);
+void AppendInputEventLine(std::string& text, const InputEvent& event, std::string_view eventText,
+                          FloatNotation notation = FloatNotation::Default);
 // PAD|id|lx|ly|rx|ry|lt|rt, without its line end.
-void AppendPadLine(std::string& text, const PadAxes& axes);
+void AppendPadLine(std::string& text, const PadAxes& axes, FloatNotation notation = FloatNotation::Default);
 // Appends the lines a frame sends before its FRAME line, each with its line
 // end, of the extensions in agreed only: the "input" events in order, then
 // the "gamepad" events in order and a PAD line for every connected pad.

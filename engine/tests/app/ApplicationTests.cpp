@@ -211,6 +211,34 @@ TEST(EngineCommandLine, HelpPrintsTheUsage)
     EXPECT_NE(run.out.find("--screenshot=PATH"), std::string::npos) << run.out;
 }
 
+// What run.sh asks before it builds the game's C# project: printed without a
+// display, a script host or a project.json, and with no warning lines.
+TEST(EngineCommandLine, PrintProjectPrintsTheProjectItWouldRunAndEnds)
+{
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"--print-project"}, "samples/BasicGame\n"},
+        {{"--print-project", "--headless", "games/A/project.json"}, "games/A/project.json\n"},
+        {{"--project", "games/A/project.json", "--print-project"}, "games/A\n"},
+        {{"--frames", "10", "--bogus", "--print-project"}, "10\n"},
+        {{"--project", "project.json", "--print-project"}, ".\n"},
+    };
+    for (const Case& item : cases)
+    {
+        EngineLaunch launch;
+        launch.arguments = item.arguments;
+        launch.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+        const EngineRun run = Testing::RunEngine(launch);
+        EXPECT_EQ(run.exitCode, 0) << Describe(run);
+        EXPECT_EQ(run.out, item.out);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
 TEST(EngineCommandLine, AnIgnoredArgumentIsOneWarningLine)
 {
     EngineLaunch launch;

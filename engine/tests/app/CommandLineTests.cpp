@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/RunOptions.h"
 
 #include "core/FileSystem.h"
 
@@ -20,7 +21,7 @@ CommandLine Read(const std::vector<std::string>& arguments)
         argv.push_back(argument.c_str());
     }
     argv.push_back(nullptr);
-    return ReadCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+    return ReadRunOptions(static_cast<int>(argv.size() - 1), argv.data()).commandLine;
 }
 
 TEST(CommandLineTest, ReadsTheProjectPathAndThePreviewFlag)
@@ -80,11 +81,19 @@ TEST(CommandLineTest, AnEmptyArgumentVectorGivesTheDefaults)
 {
     const char* const programOnly[] = {"marrowvane", nullptr};
     for (const CommandLine& commandLine :
-         {ReadCommandLine(0, nullptr), ReadCommandLine(0, programOnly), ReadCommandLine(1, programOnly)})
+         {ReadRunOptions(0, nullptr).commandLine, ReadRunOptions(0, programOnly).commandLine,
+          ReadRunOptions(1, programOnly).commandLine})
     {
         EXPECT_EQ(PathToUtf8(commandLine.projectPath), "samples/BasicGame");
         EXPECT_FALSE(commandLine.preview);
     }
+}
+
+TEST(CommandLineTest, ProjectLineNamesThePathAsRead)
+{
+    EXPECT_EQ(ProjectLine("games/A"), "games/A\n");
+    EXPECT_EQ(ProjectLine("games/My Game \xC3\xA4"), "games/My Game \xC3\xA4\n");
+    EXPECT_EQ(ProjectLine(""), ".\n"); // --project project.json: the current folder
 }
 
 TEST(CommandLineTest, PreviewLineNamesThePathAsGiven)

@@ -111,9 +111,11 @@ TEST(RunOptions, ReplaysAndHeadlessFixedStepRunsAreUnhurriedAndPaceKeepsTheirPac
 TEST(RunOptions, HelpAndUsage)
 {
     EXPECT_TRUE(Read({"--help"}).options.help);
+    EXPECT_TRUE(Read({"--print-project"}).options.printProject);
+    EXPECT_FALSE(Read({"--help"}).options.printProject);
     const std::string usage = Usage();
     for (const char* option :
-         {"--headless", "--frames=N", "--screenshot=PATH", "--fixed-dt=SECONDS", "--project"})
+         {"--headless", "--frames=N", "--screenshot=PATH", "--fixed-dt=SECONDS", "--project", "--print-project"})
     {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }

@@ -18,6 +18,7 @@
 // (/0) and with the script hosts on the other core (/1).
 #include "BenchFigures.h"
 #include "platform/InputState.h"
+#include "script/FrameAssembler.h"
 #include "script/ScriptBridge.h"
 
 #include <benchmark/benchmark.h>
@@ -53,13 +54,13 @@ constexpr std::size_t kLinesPerFrame = 1024;
 void HandleLines(benchmark::State& state, const std::vector<std::string>& lines, bool drawAgreed = false)
 {
     const fs::path project = fs::temp_directory_path();
-    ScriptBridge bridge;
-    bridge.SetProjectDirectory(project);
+    FrameAssembler frame;
+    frame.SetProjectDirectory(project);
     if (drawAgreed)
     {
-        bridge.SetSupportedExtensions({ProtocolExtension::Draw});
-        bridge.HandleLine("EXTENSIONS|draw");
-        bridge.HandleLine("READY");
+        frame.SetSupportedExtensions({ProtocolExtension::Draw});
+        frame.HandleLine("EXTENSIONS|draw");
+        frame.HandleLine("READY");
     }
     std::size_t handled = 0;
     std::uint64_t allocations = 0;
@@ -68,11 +69,11 @@ void HandleLines(benchmark::State& state, const std::vector<std::string>& lines,
         const std::uint64_t before = Bench::AllocationCount();
         for (const std::string& line : lines)
         {
-            bridge.HandleLine(line);
+            frame.HandleLine(line);
         }
         allocations += Bench::AllocationCount() - before;
         handled += lines.size();
-        bridge.ClearFrame();
+        frame.ClearFrame();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(handled));
     state.counters["allocs_per_line"] =
@@ -174,17 +175,17 @@ std::string FrameAnswer()
     return answer;
 }
 
-// That answer as it arrives from the pipe, framed and handled: the bridge's
-// own share of a round trip.
+// That answer as it arrives from the pipe, cut into lines and handled by
+// the frame assembler: the engine's own share of a round trip.
 void BM_HandleFrameAnswer(benchmark::State& state)
 {
     const std::string bytes = FrameAnswer() + "END_FRAME\n";
-    ScriptBridge bridge;
-    bridge.SetProjectDirectory(fs::temp_directory_path());
+    FrameAssembler frame;
+    frame.SetProjectDirectory(fs::temp_directory_path());
     for (auto _ : state)
     {
-        bridge.ClearFrame();
-        bridge.ReceiveOutput(bytes);
+        frame.ClearFrame();
+        frame.ReceiveOutput(bytes);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 101);
 }

@@ -1,13 +1,13 @@
 // Arbitrary bytes as the script host's output: cut into lines by the
-// bridge's line splitter and handled by HandleLine, in chunks of varying
+// frame assembler's line splitter and handled by HandleLine, in chunks of varying
 // size. Along the way every line's fields are checked against Split, and
 // every field read as a number is checked against strtof and strtol.
 #include "core/Text.h"
 #include "script/FieldReader.h"
+#include "script/FrameAssembler.h"
 #include "script/LineAssembler.h"
 #include "script/LineFields.h"
 #include "script/ProtocolNumbers.h"
-#include "script/ScriptBridge.h"
 
 #include <cerrno>
 #include <climits>
@@ -132,18 +132,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t chunk = static_cast<std::size_t>(data[0]) + 1;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    ScriptBridge bridge;
-    bridge.SetProjectDirectory("/nonexistent/marrowvane-fuzz-project");
+    FrameAssembler frame;
+    frame.SetProjectDirectory("/nonexistent/marrowvane-fuzz-project");
     // Every extension may be agreed, so that an input that negotiates one
     // (see the corpus) reaches its lines too.
-    bridge.SetSupportedExtensions(kEngineExtensions);
+    frame.SetSupportedExtensions(kEngineExtensions);
     LineAssembler checker;
     for (std::size_t start = 0; start < bytes.size(); start += chunk)
     {
         const std::string_view piece = bytes.substr(start, chunk);
-        bridge.ReceiveOutput(piece);
+        frame.ReceiveOutput(piece);
         checker.Feed(piece, CheckLine);
     }
-    bridge.ClearFrame();
+    frame.ClearFrame();
     return 0;
 }

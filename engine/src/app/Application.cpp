@@ -136,7 +136,7 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
         ++framesRun;
         screenshots.AfterFrame(framesRun, renderer);
         // The game's QUIT: the frame was drawn, now it ends as if closed.
-        if (scriptRuntime.GetBridge().IsQuitRequested() || (options.frames && framesRun >= *options.frames))
+        if (scriptRuntime.GetBridge().Frame().IsQuitRequested() || (options.frames && framesRun >= *options.frames))
         {
             break;
         }
@@ -179,7 +179,7 @@ void Application::FollowHostTextInput()
     if (&bridge != textInputHost)
     {
         textInputHost = &bridge;
-        window.SetTextInput(bridge.GetAgreedExtensions().Has(ProtocolExtension::Input));
+        window.SetTextInput(bridge.Frame().GetAgreedExtensions().Has(ProtocolExtension::Input));
     }
 }
 

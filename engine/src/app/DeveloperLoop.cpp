@@ -104,9 +104,9 @@ void DeveloperLoop::AfterExchange(ScriptRuntime& runtime)
     {
         reloadRequested = false;
     }
-    if (bridge.HasFrameGameError() && bridge.GetGameError())
+    if (bridge.Frame().HasFrameGameError() && bridge.Frame().GetGameError())
     {
-        screen.ShowGameError(*bridge.GetGameError());
+        screen.ShowGameError(*bridge.Frame().GetGameError());
     }
     if (counted)
     {
@@ -119,9 +119,9 @@ void DeveloperLoop::AfterExchange(ScriptRuntime& runtime)
             screen.ShowHostEnded(bridge.GetEndReason());
         }
     }
-    else if (!bridge.IsEndFrameReceived())
+    else if (!bridge.Frame().IsEndFrameReceived())
     {
-        screen.ShowHostNotAnswering(bridge.FramesSent());
+        screen.ShowHostNotAnswering(bridge.Frame().FramesSent());
     }
     else
     {

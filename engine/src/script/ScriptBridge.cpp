@@ -1,7 +1,6 @@
 #include "script/ScriptBridge.h"
 
 #include "core/Log.h"
-#include "image/Surface.h"
 #include "platform/CloseSignals.h"
 #include "platform/InputEvents.h"
 #include "script/DotnetLocator.h"
@@ -9,9 +8,6 @@
 #include "script/ScriptProtocol.h"
 
 #include <algorithm>
-#include <exception>
-#include <iterator>
-#include <variant>
 
 namespace Marrowvane
 {
@@ -32,8 +28,6 @@ constexpr std::chrono::milliseconds kOutputEndGrace{200};
 // Frames the script host did not answer in time are reported one by one at
 // most this often; the ones in between are counted.
 constexpr std::chrono::seconds kMissedFrameReportInterval{5};
-// Lines too long to take, likewise.
-constexpr std::chrono::seconds kDroppedLineReportInterval{5};
 
 // The second line when dotnet cannot be started.
 const char* const kDotnetAdvice = "The script host needs the .NET 8 runtime (8.0 or later); if dotnet is "
@@ -46,16 +40,10 @@ const char* const kInterruptedStart =
 // reads take all it left, even past the wait's deadline.
 constexpr int kReadsAfterExit = 16;
 
-// Text from the script host that is no protocol line, on the console.
-void ShowHostText(std::string_view text)
-{
-    LogInfo("[ScriptHost] " + std::string(text));
-}
-
 } // namespace
 
 ScriptBridge::ScriptBridge(ScriptBridgeTimeouts timeouts)
-    : droppedLines(kDroppedLineReportInterval), timeouts(timeouts), readBuffer(kReadChunk)
+    : timeouts(timeouts), readBuffer(kReadChunk)
 {
 }
 
@@ -66,7 +54,7 @@ ScriptBridge::~ScriptBridge()
 
 bool ScriptBridge::Start(const ScriptHostConfig& config)
 {
-    SetProjectDirectory(config.projectDirectory);
+    frame.SetProjectDirectory(config.projectDirectory);
 
     // The project's own script host, or dotnet with the .NET one.
     ScriptHostLaunch launch = ProjectCommandLaunch(config);
@@ -97,12 +85,13 @@ bool ScriptBridge::Start(const ScriptHostConfig& config)
     {
         return Fail(kInterruptedStart);
     }
-    if (readyReceived)
+    if (frame.IsReadyReceived())
     {
         // What READY settled is answered before START.
-        if (!agreedExtensions.Empty())
+        const ExtensionSet agreed = frame.GetAgreedExtensions();
+        if (!agreed.Empty())
         {
-            SendLine(std::string(ProtocolTag::kExtensions) + FormatExtensionList(agreedExtensions));
+            SendLine(std::string(ProtocolTag::kExtensions) + FormatExtensionList(agreed));
         }
         LogInfo(config.command.empty() ? "C# script host started." : "Script host started.");
         return true;
@@ -122,20 +111,17 @@ void ScriptBridge::SendStart()
 
 void ScriptBridge::ExchangeFrame(float dt)
 {
-    ClearFrame();
+    frame.ClearFrame();
     // The extensions' lines and FRAME go out in one write; the events are
     // the frame's own, sent or not.
     InputEvents& input = FrameInputEvents();
     frameLines.clear();
-    AppendInputLines(frameLines, input, agreedExtensions);
+    AppendInputLines(frameLines, input, frame.GetAgreedExtensions());
     AppendFrameLine(dt, frameLines);
     input.ClearEvents();
     SendLine(frameLines);
-    if (framesSent == 0)
-    {
-        receiving.camera = snapshot.camera; // as the answer to START left it
-    }
-    ++framesSent;
+    frame.FrameSent();
+    const std::int64_t framesSent = frame.FramesSent();
     const Clock::time_point waitStart = Clock::now();
     const std::chrono::milliseconds wait = timeouts.waitForEveryAnswer ? timeouts.answerLimit
                                            : reloadRequested           ? timeouts.reload
@@ -144,21 +130,16 @@ void ScriptBridge::ExchangeFrame(float dt)
     // the main loop takes the close request after this frame.
     const bool interrupted = WaitFor(ProtocolTag::kEndFrame, wait, timeouts.waitForEveryAnswer);
     reloadRequested = false;
-    if (CountsAnswers() && answersComplete == framesSent)
-    {
-        // Lines that came after the END_FRAME in the same read belong to
-        // this frame, as they do without "draw".
-        TakeReceived();
-    }
-    if (CountsAnswers() && !endFrameReceived && !timeouts.waitForEveryAnswer && answersComplete + 1 == framesSent &&
-        lastEndFrameAt >= waitStart && Clock::now() - lastOutputAt >= wait / 2)
+    frame.FrameWaitEnded();
+    if (!timeouts.waitForEveryAnswer && frame.AnsweredOnlyTheLastFrameSince(waitStart) &&
+        Clock::now() - lastOutputAt >= wait / 2)
     {
         // An answer came in this wait, and then the host fell silent for
         // half of it: it is waiting for the next FRAME, having left out an
         // END_FRAME. Its answers are counted from here on, as its own.
-        answersComplete = framesSent;
+        frame.SkipMissingEndFrame();
     }
-    if (!endFrameReceived && CanAnswer())
+    if (!frame.IsEndFrameReceived() && CanAnswer())
     {
         if (timeouts.waitForEveryAnswer)
         {
@@ -183,48 +164,6 @@ void ScriptBridge::ExchangeFrame(float dt)
     ReportMissedFrames(false);
 }
 
-void ScriptBridge::Apply(const EndFrameRecord&)
-{
-    if (!CountsAnswers())
-    {
-        endFrameReceived = true;
-        return;
-    }
-    // An END_FRAME that no FRAME asked for completes nothing.
-    if (answersComplete >= framesSent)
-    {
-        return;
-    }
-    ++answersComplete;
-    lastEndFrameAt = Clock::now();
-    // The complete answer replaces the last one; the draws of an earlier,
-    // late answer go with it.
-    ClearDraws(snapshot);
-    TakeReceived();
-    endFrameReceived = answersComplete == framesSent;
-}
-
-void ScriptBridge::TakeReceived()
-{
-    snapshot.camera = receiving.camera;
-    const auto take = [](auto& to, auto& from)
-    {
-        if (to.empty())
-        {
-            to.swap(from); // no copy: the lists trade their memory
-        }
-        else
-        {
-            to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
-        }
-        from.clear();
-    };
-    take(snapshot.rects, receiving.rects);
-    take(snapshot.sprites, receiving.sprites);
-    take(snapshot.debugRects, receiving.debugRects);
-    take(snapshot.draws, receiving.draws);
-}
-
 std::chrono::milliseconds ScriptBridge::StartWait(std::chrono::milliseconds wait) const
 {
     return timeouts.waitForEveryAnswer ? std::max(wait, timeouts.answerLimit) : wait;
@@ -232,7 +171,7 @@ std::chrono::milliseconds ScriptBridge::StartWait(std::chrono::milliseconds wait
 
 bool ScriptBridge::RequestReload()
 {
-    if (!agreedExtensions.Has(ProtocolExtension::Reload) || !CanAnswer())
+    if (!frame.GetAgreedExtensions().Has(ProtocolExtension::Reload) || !CanAnswer())
     {
         return false;
     }
@@ -243,13 +182,13 @@ bool ScriptBridge::RequestReload()
 
 void ScriptBridge::SendFontsChanged(const std::vector<std::filesystem::path>& changed)
 {
-    if (!agreedExtensions.Has(ProtocolExtension::Fonts) || !CanAnswer())
+    if (!frame.GetAgreedExtensions().Has(ProtocolExtension::Fonts) || !CanAnswer())
     {
         return;
     }
     for (const std::filesystem::path& path : changed)
     {
-        for (const std::string& font : fontPaths.TextsResolvedTo(path))
+        for (const std::string& font : frame.FontTextsResolvedTo(path))
         {
             if (font.size() + ProtocolTag::kFontChanged.size() <= kMaxSentLine)
             {
@@ -291,24 +230,6 @@ void ScriptBridge::ReportMissedFrames(bool now)
     lastMissedReport = time;
 }
 
-void ScriptBridge::ReportDroppedLines(bool now)
-{
-    droppedLines.Add(lineBuffer.TakeDroppedLines());
-    const bool first = !droppedLines.HasReported();
-    const std::int64_t count = droppedLines.Take(Clock::now(), now);
-    const std::string limit = std::to_string(LineAssembler::kMaxLineLength) + " bytes";
-    if (count == 1 && first)
-    {
-        LogWarn("Script host line longer than " + limit + " was dropped.");
-    }
-    else if (count > 0)
-    {
-        LogWarn("Script host sent " + std::to_string(count) + (first ? "" : " more") +
-                (count == 1 ? " line" : " lines") + " longer than " + limit + "; " +
-                (count == 1 ? "it was" : "they were") + " dropped.");
-    }
-}
-
 void ScriptBridge::Shutdown()
 {
     ReportMissedFrames(true);
@@ -335,7 +256,7 @@ void ScriptBridge::Shutdown()
         }
         shuttingDown = false;
     }
-    ReportDroppedLines(true);
+    frame.ReportDroppedLines(true);
     child.Close();
     pendingInput.clear();
 }
@@ -388,11 +309,6 @@ void ScriptBridge::FlushInput()
     {
         inputDropReported = false;
     }
-}
-
-void ScriptBridge::PollOutput(std::chrono::steady_clock::time_point deadline)
-{
-    PollUntil(deadline, {});
 }
 
 void ScriptBridge::PollUntil(Clock::time_point deadline, std::string_view word)
@@ -460,11 +376,11 @@ void ScriptBridge::ReadOutput(Clock::time_point deadline, std::string_view word,
         {
             // End of the output: text left without its LF is shown, never
             // taken for a protocol line.
-            lineBuffer.Finish(ShowHostText);
+            frame.FinishOutput();
             return;
         }
         lastOutputAt = Clock::now();
-        ReceiveOutput(std::string_view(readBuffer.data(), static_cast<std::size_t>(count)));
+        frame.ReceiveOutput(std::string_view(readBuffer.data(), static_cast<std::size_t>(count)));
         if (reads >= minimumReads && (WordReceived(word) || Clock::now() >= deadline))
         {
             return;
@@ -509,9 +425,9 @@ bool ScriptBridge::WaitFor(std::string_view word, std::chrono::milliseconds time
 
 bool ScriptBridge::WordReceived(std::string_view word) const
 {
-    return (word == ProtocolTag::kReady && readyReceived) ||
-           (word == ProtocolTag::kStarted && startedReceived) ||
-           (word == ProtocolTag::kEndFrame && endFrameReceived);
+    return (word == ProtocolTag::kReady && frame.IsReadyReceived()) ||
+           (word == ProtocolTag::kStarted && frame.IsStartedReceived()) ||
+           (word == ProtocolTag::kEndFrame && frame.IsEndFrameReceived());
 }
 
 void ScriptBridge::ReportChildExit(const ChildExit& exit)
@@ -527,263 +443,4 @@ void ScriptBridge::ReportChildExit(const ChildExit& exit)
         LogError("Script host exited with code " + std::to_string(exit.value) + ".");
     }
 }
-
-void ScriptBridge::ReceiveOutput(std::string_view bytes)
-{
-    lineBuffer.Feed(bytes, [this](std::string_view line) { HandleLine(line); });
-    if (lineBuffer.HasDroppedLines() || droppedLines.HasPending())
-    {
-        ReportDroppedLines(false);
-    }
-}
-
-void ScriptBridge::ClearFrame()
-{
-    if (!CountsAnswers())
-    {
-        ClearDraws(snapshot);
-    }
-    else if (answersComplete == framesSent)
-    {
-        ClearDraws(receiving);
-    }
-    colliders.clear();
-    endFrameReceived = false;
-    recordLimitReported = false;
-    frameGameError = false;
-}
-
-void ScriptBridge::ClearDraws(FrameSnapshot& frame)
-{
-    frame.rects.clear();
-    frame.sprites.clear();
-    frame.debugRects.clear();
-    frame.draws.clear();
-}
-
-void ScriptBridge::SetProjectDirectory(const std::filesystem::path& directory)
-{
-    projectDirectory = directory;
-    texturePaths.SetBase(directory);
-    soundPaths.SetBase(directory);
-    fontPaths.SetBase(directory);
-}
-
-void ScriptBridge::HandleLine(std::string_view line)
-{
-    try
-    {
-        ScriptRecord record = DecodeScriptLine(line, agreedExtensions);
-        std::visit([this](auto& alternative) { Apply(alternative); }, record);
-    }
-    catch (const std::exception&)
-    {
-        // Out of memory for a record or a message: the line is dropped and
-        // the engine goes on.
-    }
-}
-
-void ScriptBridge::Apply(const ExtensionsRecord& record)
-{
-    // Taken once, before READY, and only when it names an extension this
-    // engine speaks; otherwise it is an ordinary line, as for an engine that
-    // knows no extensions.
-    const ExtensionSet offered = ParseExtensionList(record.list).Within(supportedExtensions);
-    if (readyReceived || extensionsAnnounced || offered.Empty())
-    {
-        Apply(OtherRecord{record.line});
-        return;
-    }
-    extensionsAnnounced = true;
-    offeredExtensions = offered;
-}
-
-void ScriptBridge::Apply(const LogRecord& record)
-{
-    const std::string message(record.message);
-    switch (record.level)
-    {
-    case LogRecord::Level::Info: LogInfo(message); break;
-    case LogRecord::Level::Warn: LogWarn(message); break;
-    case LogRecord::Level::Error: LogError(message); break;
-    }
-}
-
-void ScriptBridge::Apply(const ErrorRecord& record)
-{
-    LogError(std::string(record.message));
-}
-
-void ScriptBridge::Apply(const RectRecord& record)
-{
-    if (agreedExtensions.Has(ProtocolExtension::Draw))
-    {
-        // In order among the other draws: a FILL on layer 0, opaque.
-        const RectCommand& rect = record.rect;
-        DrawCommand draw;
-        draw.x = rect.x;
-        draw.y = rect.y;
-        draw.width = rect.width;
-        draw.height = rect.height;
-        draw.color = PackPixel(rect.color);
-        Apply(FillRecord{draw});
-        return;
-    }
-    if (HasRoomFor(Receiving().rects.size()))
-    {
-        Receiving().rects.push_back(record.rect);
-    }
-}
-
-void ScriptBridge::Apply(const FillRecord& record)
-{
-    if (HasRoomFor(Receiving().draws.size()))
-    {
-        Receiving().draws.push_back(record.draw);
-    }
-}
-
-void ScriptBridge::Apply(const ImageRecord& record)
-{
-    if (!HasRoomFor(Receiving().draws.size()))
-    {
-        return;
-    }
-    const SharedPath* texturePath = texturePaths.Resolve(record.texture);
-    if (texturePath == nullptr)
-    {
-        return;
-    }
-    Receiving().draws.push_back(record.draw);
-    Receiving().draws.back().texturePath = *texturePath;
-}
-
-void ScriptBridge::Apply(const AudioRecord& record)
-{
-    if (!HasRoomFor(audioCommands.size()))
-    {
-        return;
-    }
-    AudioCommand command = record.command;
-    if (!record.path.empty())
-    {
-        const SharedPath* soundPath = soundPaths.Resolve(record.path);
-        if (soundPath == nullptr)
-        {
-            return;
-        }
-        command.path = soundPath->Path();
-    }
-    audioCommands.push_back(std::move(command));
-}
-
-void ScriptBridge::Apply(const TextRecord& record)
-{
-    if (!HasRoomFor(Receiving().draws.size()))
-    {
-        return;
-    }
-    const SharedPath* fontPath = nullptr;
-    if (!record.font.empty() && (fontPath = fontPaths.Resolve(record.font)) == nullptr)
-    {
-        return;
-    }
-    Receiving().draws.push_back(record.draw);
-    DrawCommand& draw = Receiving().draws.back();
-    if (fontPath != nullptr)
-    {
-        draw.fontPath = fontPath->Path();
-    }
-    UnescapeDrawnText(record.text, draw.text);
-}
-
-void ScriptBridge::Apply(const ReloadFailedRecord& record)
-{
-    reloadAnswer = {ReloadAnswer::Kind::Failed, std::string(record.message)};
-}
-
-void ScriptBridge::Apply(const GameErrorRecord& record)
-{
-    gameError = GameError{record.count, std::string(record.place), std::string(record.message)};
-    frameGameError = true;
-}
-
-void ScriptBridge::Apply(const SpriteRecord& record)
-{
-    const RectCommand& box = record.box;
-    if (agreedExtensions.Has(ProtocolExtension::Draw))
-    {
-        // In order among the other draws: an IMAGE on layer 0, as it is.
-        ImageRecord image{DrawCommand{}, record.texture};
-        DrawCommand& draw = image.draw;
-        draw.kind = DrawKind::Image;
-        draw.x = box.x;
-        draw.y = box.y;
-        draw.width = box.width;
-        draw.height = box.height;
-        draw.fallback = box.color;
-        draw.flipX = record.flipX;
-        draw.flipY = record.flipY;
-        Apply(image);
-        return;
-    }
-    // The limit comes before the file system is asked.
-    if (!HasRoomFor(Receiving().sprites.size()))
-    {
-        return;
-    }
-    const SharedPath* texturePath = texturePaths.Resolve(record.texture);
-    if (texturePath == nullptr)
-    {
-        return;
-    }
-    Receiving().sprites.push_back(SpriteCommand{box.x, box.y, box.width, box.height, box.color, *texturePath,
-                                             record.flipX, record.flipY});
-}
-
-void ScriptBridge::Apply(const CameraRecord& record)
-{
-    for (std::size_t i = 0; i < record.storedFields; ++i)
-    {
-        float Camera::*const field = CameraRecord::kFields[i];
-        Receiving().camera.*field = record.camera.*field;
-    }
-}
-
-void ScriptBridge::Apply(const ColliderRecord& record)
-{
-    if (HasRoomFor(colliders.size()))
-    {
-        colliders.push_back(record.collider);
-    }
-}
-
-void ScriptBridge::Apply(const DebugRectRecord& record)
-{
-    if (HasRoomFor(Receiving().debugRects.size()))
-    {
-        Receiving().debugRects.push_back(record.rect);
-    }
-}
-
-void ScriptBridge::Apply(const OtherRecord& record)
-{
-    ShowHostText(record.line);
-}
-
-bool ScriptBridge::HasRoomFor(std::size_t count)
-{
-    if (count < kMaxRecordsPerList)
-    {
-        return true;
-    }
-    if (!recordLimitReported)
-    {
-        LogWarn("Script host sent more than " + std::to_string(kMaxRecordsPerList) +
-                " records of one kind in one frame; the rest were dropped.");
-        recordLimitReported = true;
-    }
-    return false;
-}
-
 } // namespace Marrowvane

@@ -28,7 +28,7 @@ bool ScriptRuntime::Restart()
         return false;
     }
     bridge->SendStart();
-    return bridge->IsStartedReceived();
+    return bridge->Frame().IsStartedReceived();
 }
 
 void ScriptRuntime::SendStart()
@@ -43,7 +43,7 @@ void ScriptRuntime::Update(float dt)
 
 const FrameSnapshot& ScriptRuntime::GetFrame() const
 {
-    return bridge->GetSnapshot();
+    return bridge->Frame().GetSnapshot();
 }
 
 void ScriptRuntime::Shutdown()

@@ -28,7 +28,7 @@ public:
     bool Restart();
     // See ScriptBridge::RequestReload.
     bool RequestReload() { return bridge->RequestReload(); }
-    ReloadAnswer TakeReloadAnswer() { return bridge->TakeReloadAnswer(); }
+    ReloadAnswer TakeReloadAnswer() { return bridge->Frame().TakeReloadAnswer(); }
     // See ScriptBridge::SendFontsChanged.
     void SendFontsChanged(const std::vector<std::filesystem::path>& changed) { bridge->SendFontsChanged(changed); }
     void Update(float dt);
@@ -36,9 +36,9 @@ public:
     const FrameSnapshot& GetFrame() const;
     void Shutdown();
 
-    std::vector<AudioCommand> TakeAudioCommands() { return bridge->TakeAudioCommands(); }
+    std::vector<AudioCommand> TakeAudioCommands() { return bridge->Frame().TakeAudioCommands(); }
 
-    // The bridge itself, for its collider list and flags.
+    // The bridge itself, for its flags and (Frame) what the frame holds.
     const ScriptBridge& GetBridge() const { return *bridge; }
 
 private:

@@ -1,7 +1,7 @@
 // The lines of the "audio" extension: what each reads, which are dropped, and
 // that without the extension they are text, as for a version 1 engine.
 #include "script/AudioLines.h"
-#include "script/ScriptBridge.h"
+#include "script/FrameAssembler.h"
 #include "script/ScriptProtocol.h"
 #include "script/ScriptTestSupport.h"
 
@@ -101,18 +101,18 @@ TEST(AudioLineTest, ACrossfadeIsReadOnlyWhenAgreed)
 TEST(AudioLineTest, TheBridgeKeepsCommandsUntilTheyAreTakenWithPathsResolved)
 {
     Testing::TemporaryDirectory project;
-    ScriptBridge bridge;
-    bridge.SetProjectDirectory(project.Path());
-    bridge.HandleLine("EXTENSIONS|audio");
-    bridge.HandleLine("READY");
-    bridge.HandleLine("MUSIC_PLAY|1|2|music/theme.ogg");
-    bridge.ClearFrame(); // a frame begins: the commands of the answer to START stay
-    bridge.HandleLine("SOUND_STOP|4");
-    const std::vector<AudioCommand> commands = bridge.TakeAudioCommands();
+    FrameAssembler frame;
+    frame.SetProjectDirectory(project.Path());
+    frame.HandleLine("EXTENSIONS|audio");
+    frame.HandleLine("READY");
+    frame.HandleLine("MUSIC_PLAY|1|2|music/theme.ogg");
+    frame.ClearFrame(); // a frame begins: the commands of the answer to START stay
+    frame.HandleLine("SOUND_STOP|4");
+    const std::vector<AudioCommand> commands = frame.TakeAudioCommands();
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[0].path, project.Path() / "music/theme.ogg");
     EXPECT_EQ(commands[1].kind, AudioCommand::Kind::Stop);
-    EXPECT_TRUE(bridge.TakeAudioCommands().empty());
+    EXPECT_TRUE(frame.TakeAudioCommands().empty());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // RECT and SPRITE taking their place among them once "draw" is agreed.
 #include "platform/Window.h"
 #include "render/Renderer.h"
-#include "script/ScriptBridge.h"
+#include "script/FrameAssembler.h"
 #include "script/ScriptProtocol.h"
 #include "support/TemporaryDirectory.h"
 
@@ -80,19 +80,19 @@ TEST(DrawLineTest, MalformedOrUnagreedLinesAreNotDraws)
 TEST(DrawLineTest, OnceAgreedEveryDrawKeepsItsPlace)
 {
     Testing::TemporaryDirectory temporary;
-    ScriptBridge bridge;
-    bridge.SetSupportedExtensions(kDraw);
-    bridge.SetProjectDirectory(temporary.Path());
-    bridge.HandleLine("EXTENSIONS|draw");
-    bridge.HandleLine("READY");
-    ASSERT_EQ(bridge.GetAgreedExtensions(), kDraw);
+    FrameAssembler frame;
+    frame.SetSupportedExtensions(kDraw);
+    frame.SetProjectDirectory(temporary.Path());
+    frame.HandleLine("EXTENSIONS|draw");
+    frame.HandleLine("READY");
+    ASSERT_EQ(frame.GetAgreedExtensions(), kDraw);
 
-    bridge.HandleLine("SPRITE|1|2|3|4|5|6|7|b.png|true|false");
-    bridge.HandleLine("FILL|1|1|0|0|8|8|1|2|3|4");
-    bridge.HandleLine("RECT|9|9|2|2|10|20|30");
-    bridge.HandleLine("IMAGE|-1|0|0|0|8|8|255|255|255|255|0|0|0|0|0|0|0|0|0|0|0|a.png");
-    bridge.HandleLine("DEBUG_RECT|0|0|1|1|0|255|0");
-    const FrameSnapshot& snapshot = bridge.GetSnapshot();
+    frame.HandleLine("SPRITE|1|2|3|4|5|6|7|b.png|true|false");
+    frame.HandleLine("FILL|1|1|0|0|8|8|1|2|3|4");
+    frame.HandleLine("RECT|9|9|2|2|10|20|30");
+    frame.HandleLine("IMAGE|-1|0|0|0|8|8|255|255|255|255|0|0|0|0|0|0|0|0|0|0|0|a.png");
+    frame.HandleLine("DEBUG_RECT|0|0|1|1|0|255|0");
+    const FrameSnapshot& snapshot = frame.GetSnapshot();
     EXPECT_TRUE(snapshot.rects.empty());
     EXPECT_TRUE(snapshot.sprites.empty());
     EXPECT_EQ(snapshot.debugRects.size(), 1u);
@@ -113,36 +113,36 @@ TEST(DrawLineTest, OnceAgreedEveryDrawKeepsItsPlace)
     EXPECT_EQ(rect.color, 0xFF0A141Eu);
     EXPECT_EQ(snapshot.draws[3].texturePath, temporary.Path() / "a.png");
 
-    bridge.ClearFrame();
-    EXPECT_TRUE(bridge.GetSnapshot().draws.empty());
+    frame.ClearFrame();
+    EXPECT_TRUE(frame.GetSnapshot().draws.empty());
 }
 
 TEST(DrawLineTest, AnAnnouncementAfterReadyChangesNothing)
 {
-    ScriptBridge bridge;
-    bridge.SetSupportedExtensions(kDraw);
-    bridge.HandleLine("READY");
-    bridge.HandleLine("EXTENSIONS|draw");
-    bridge.HandleLine("READY");
-    EXPECT_TRUE(bridge.GetAgreedExtensions().Empty());
-    bridge.HandleLine("RECT|0|0|1|1|1|1|1");
-    EXPECT_EQ(bridge.GetSnapshot().rects.size(), 1u);
+    FrameAssembler frame;
+    frame.SetSupportedExtensions(kDraw);
+    frame.HandleLine("READY");
+    frame.HandleLine("EXTENSIONS|draw");
+    frame.HandleLine("READY");
+    EXPECT_TRUE(frame.GetAgreedExtensions().Empty());
+    frame.HandleLine("RECT|0|0|1|1|1|1|1");
+    EXPECT_EQ(frame.GetSnapshot().rects.size(), 1u);
 }
 
 // The pixels of one frame of lines with "draw" agreed, drawn as the engine
 // draws a frame, in the bench scene's folder (its ball has soft alpha edges).
 std::vector<std::uint32_t> DrawnFrame(Renderer& renderer, const std::vector<std::string>& lines)
 {
-    ScriptBridge bridge;
-    bridge.SetSupportedExtensions(kDraw);
-    bridge.SetProjectDirectory(std::filesystem::path(MARROWVANE_SOURCE_DIR) / "engine/csharp/BenchGame");
-    bridge.HandleLine("EXTENSIONS|draw");
-    bridge.HandleLine("READY");
+    FrameAssembler frame;
+    frame.SetSupportedExtensions(kDraw);
+    frame.SetProjectDirectory(std::filesystem::path(MARROWVANE_SOURCE_DIR) / "engine/csharp/BenchGame");
+    frame.HandleLine("EXTENSIONS|draw");
+    frame.HandleLine("READY");
     for (const std::string& line : lines)
     {
-        bridge.HandleLine(line);
+        frame.HandleLine(line);
     }
-    const FrameSnapshot& snapshot = bridge.GetSnapshot();
+    const FrameSnapshot& snapshot = frame.GetSnapshot();
     EXPECT_TRUE(snapshot.rects.empty() && snapshot.sprites.empty());
     renderer.BeginFrame(Color3{10, 20, 30});
     renderer.SetCamera(snapshot.camera);

@@ -1,5 +1,6 @@
 #include "core/FileSystem.h"
-#include "script/ScriptBridge.h"
+#include "script/BridgeTestAccess.h"
+#include "script/FrameAssembler.h"
 #include "script/TexturePathCache.h"
 
 #include "script/ScriptTestSupport.h"
@@ -17,14 +18,14 @@ namespace
 
 using Testing::TemporaryDirectory;
 
-// The bridge's frame state as one line of text, paths shown relative to the
+// The frame assembler's state as one line of text, paths shown relative to the
 // project ("P" stands for it), so that a table can say what a line does.
 class HandleLineTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { bridge.SetProjectDirectory(temporary.Path()); }
+    void SetUp() override { frame.SetProjectDirectory(temporary.Path()); }
 
-    std::string Describe() const { return Describe(bridge); }
+    std::string Describe() const { return Describe(frame); }
 
     // A path's text as the cases write it: POSIX's as it is; on Windows in
     // generic form ('/') without the drive, which is the same text.
@@ -37,7 +38,7 @@ protected:
 #endif
     }
 
-    std::string Describe(const ScriptBridge& subject) const
+    std::string Describe(const FrameAssembler& subject) const
     {
         const FrameSnapshot& snapshot = subject.GetSnapshot();
         std::ostringstream text;
@@ -81,7 +82,7 @@ protected:
     }
 
     TemporaryDirectory temporary;
-    ScriptBridge bridge;
+    FrameAssembler frame;
 };
 
 const std::string kEmpty = "rects: debug: sprites: colliders: camera:0,0,1,1280,720";
@@ -167,7 +168,7 @@ TEST_F(HandleLineTest, DataLinesFillTheSnapshotAndTheColliders)
     for (const StateCase& c : cases)
     {
         SCOPED_TRACE(c.line);
-        ScriptBridge fresh;
+        FrameAssembler fresh;
         fresh.SetProjectDirectory(temporary.Path());
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
@@ -190,10 +191,10 @@ TEST_F(HandleLineTest, DataLinesFillTheSnapshotAndTheColliders)
 TEST_F(HandleLineTest, AnUnresolvableTexturePathIsKeptAsWritten)
 {
     const std::string tooLong(300, 'n');
-    EXPECT_NO_THROW(bridge.HandleLine("SPRITE|0|0|1|1|1|1|1|" + tooLong + "/a.png"));
-    EXPECT_NO_THROW(bridge.HandleLine("SPRITE|0|0|1|1|1|1|1|/" + tooLong + "|True|True"));
-    bridge.HandleLine("SPRITE|0|0|1|1|1|1|1|ok.png");
-    const auto& sprites = bridge.GetSnapshot().sprites;
+    EXPECT_NO_THROW(frame.HandleLine("SPRITE|0|0|1|1|1|1|1|" + tooLong + "/a.png"));
+    EXPECT_NO_THROW(frame.HandleLine("SPRITE|0|0|1|1|1|1|1|/" + tooLong + "|True|True"));
+    frame.HandleLine("SPRITE|0|0|1|1|1|1|1|ok.png");
+    const auto& sprites = frame.GetSnapshot().sprites;
     ASSERT_EQ(sprites.size(), 3u);
     EXPECT_EQ(sprites[0].texturePath, temporary.Path() / (tooLong + "/a.png"));
 #ifdef _WIN32
@@ -208,9 +209,9 @@ TEST_F(HandleLineTest, AnUnresolvableTexturePathIsKeptAsWritten)
 
 TEST_F(HandleLineTest, AnEmptyTexturePathResolvesToTheProjectDirectory)
 {
-    bridge.HandleLine("SPRITE|0|0|32|32|1|2|3||True|True");
-    ASSERT_EQ(bridge.GetSnapshot().sprites.size(), 1u);
-    const SpriteCommand& sprite = bridge.GetSnapshot().sprites[0];
+    frame.HandleLine("SPRITE|0|0|32|32|1|2|3||True|True");
+    ASSERT_EQ(frame.GetSnapshot().sprites.size(), 1u);
+    const SpriteCommand& sprite = frame.GetSnapshot().sprites[0];
     EXPECT_EQ(sprite.texturePath, ResolvePath(temporary.Path(), ""));
     EXPECT_TRUE(sprite.flipX);
     EXPECT_TRUE(sprite.flipY);
@@ -219,15 +220,15 @@ TEST_F(HandleLineTest, AnEmptyTexturePathResolvesToTheProjectDirectory)
 
 TEST_F(HandleLineTest, RecordsAppendInTheOrderOfTheirLines)
 {
-    bridge.HandleLine("RECT|1|0|0|0|0|0|0");
-    bridge.HandleLine("COLLIDER|1|0|0|0|0");
-    bridge.HandleLine("RECT|2|0|0|0|0|0|0");
-    bridge.HandleLine("DEBUG_RECT|3|0|0|0|0|0|0");
-    ASSERT_EQ(bridge.GetSnapshot().rects.size(), 2u);
-    EXPECT_EQ(bridge.GetSnapshot().rects[0].x, 1.0f);
-    EXPECT_EQ(bridge.GetSnapshot().rects[1].x, 2.0f);
-    EXPECT_EQ(bridge.GetSnapshot().debugRects.size(), 1u);
-    EXPECT_EQ(bridge.GetColliders().size(), 1u);
+    frame.HandleLine("RECT|1|0|0|0|0|0|0");
+    frame.HandleLine("COLLIDER|1|0|0|0|0");
+    frame.HandleLine("RECT|2|0|0|0|0|0|0");
+    frame.HandleLine("DEBUG_RECT|3|0|0|0|0|0|0");
+    ASSERT_EQ(frame.GetSnapshot().rects.size(), 2u);
+    EXPECT_EQ(frame.GetSnapshot().rects[0].x, 1.0f);
+    EXPECT_EQ(frame.GetSnapshot().rects[1].x, 2.0f);
+    EXPECT_EQ(frame.GetSnapshot().debugRects.size(), 1u);
+    EXPECT_EQ(frame.GetColliders().size(), 1u);
 }
 
 struct LogCase
@@ -269,80 +270,80 @@ TEST_F(HandleLineTest, LogErrorAndTextLinesGoToTheConsole)
         SCOPED_TRACE(c.line);
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        bridge.HandleLine(c.line);
+        frame.HandleLine(c.line);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
     }
-    EXPECT_FALSE(bridge.IsReadyReceived());
+    EXPECT_FALSE(frame.IsReadyReceived());
     EXPECT_EQ(Describe(), kEmpty);
 }
 
 TEST_F(HandleLineTest, HandshakeWordsSetTheirFlagsAsWholeLinesOnly)
 {
-    bridge.HandleLine("READY");
-    EXPECT_TRUE(bridge.IsReadyReceived());
-    EXPECT_FALSE(bridge.IsStartedReceived());
-    bridge.HandleLine("STARTED");
-    EXPECT_TRUE(bridge.IsStartedReceived());
+    frame.HandleLine("READY");
+    EXPECT_TRUE(frame.IsReadyReceived());
+    EXPECT_FALSE(frame.IsStartedReceived());
+    frame.HandleLine("STARTED");
+    EXPECT_TRUE(frame.IsStartedReceived());
     testing::internal::CaptureStdout();
-    bridge.HandleLine("END_FRAME ");
+    frame.HandleLine("END_FRAME ");
     testing::internal::GetCapturedStdout();
-    EXPECT_FALSE(bridge.IsEndFrameReceived());
-    bridge.HandleLine("END_FRAME");
-    EXPECT_TRUE(bridge.IsEndFrameReceived());
+    EXPECT_FALSE(frame.IsEndFrameReceived());
+    frame.HandleLine("END_FRAME");
+    EXPECT_TRUE(frame.IsEndFrameReceived());
 }
 
 TEST_F(HandleLineTest, ClearFrameEmptiesTheListsButKeepsCameraAndHandshakes)
 {
-    bridge.HandleLine("READY");
-    bridge.HandleLine("CAMERA|5|6|2|800|600");
-    bridge.HandleLine("RECT|1|2|3|4|5|6|7");
-    bridge.HandleLine("SPRITE|1|2|3|4|5|6|7|a.png");
-    bridge.HandleLine("DEBUG_RECT|1|2|3|4|5|6|7");
-    bridge.HandleLine("COLLIDER|1|2|3|4|5");
-    bridge.HandleLine("END_FRAME");
-    bridge.ClearFrame();
+    frame.HandleLine("READY");
+    frame.HandleLine("CAMERA|5|6|2|800|600");
+    frame.HandleLine("RECT|1|2|3|4|5|6|7");
+    frame.HandleLine("SPRITE|1|2|3|4|5|6|7|a.png");
+    frame.HandleLine("DEBUG_RECT|1|2|3|4|5|6|7");
+    frame.HandleLine("COLLIDER|1|2|3|4|5");
+    frame.HandleLine("END_FRAME");
+    frame.ClearFrame();
     EXPECT_EQ(Describe(), "rects: debug: sprites: colliders: camera:5,6,2,800,600");
-    EXPECT_TRUE(bridge.IsReadyReceived());
-    EXPECT_FALSE(bridge.IsEndFrameReceived());
+    EXPECT_TRUE(frame.IsReadyReceived());
+    EXPECT_FALSE(frame.IsEndFrameReceived());
 }
 
 TEST_F(HandleLineTest, LinesFromTheChildAreFramedBeforeHandling)
 {
-    bridge.ReceiveOutput("RECT|1|2|3|4|5|6|7\r\nREA");
-    EXPECT_EQ(bridge.GetSnapshot().rects.size(), 1u);
-    EXPECT_FALSE(bridge.IsReadyReceived());
-    bridge.ReceiveOutput("DY\r\n");
-    EXPECT_TRUE(bridge.IsReadyReceived());
+    frame.ReceiveOutput("RECT|1|2|3|4|5|6|7\r\nREA");
+    EXPECT_EQ(frame.GetSnapshot().rects.size(), 1u);
+    EXPECT_FALSE(frame.IsReadyReceived());
+    frame.ReceiveOutput("DY\r\n");
+    EXPECT_TRUE(frame.IsReadyReceived());
     testing::internal::CaptureStdout();
-    bridge.ReceiveOutput("STARTED\r\r\n");
+    frame.ReceiveOutput("STARTED\r\r\n");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Info] [ScriptHost] STARTED\r\n");
-    EXPECT_FALSE(bridge.IsStartedReceived());
+    EXPECT_FALSE(frame.IsStartedReceived());
 }
 
 TEST_F(HandleLineTest, TexturePathsAreResolvedOncePerDistinctText)
 {
     for (int i = 0; i < 1000; ++i)
     {
-        bridge.HandleLine("SPRITE|0|0|1|1|1|1|1|player.png");
-        bridge.HandleLine("SPRITE|0|0|1|1|1|1|1|enemy.png|true|false");
+        frame.HandleLine("SPRITE|0|0|1|1|1|1|1|player.png");
+        frame.HandleLine("SPRITE|0|0|1|1|1|1|1|enemy.png|true|false");
     }
-    bridge.HandleLine("SPRITE|0|0|1|1|1|1|1|./player.png");
-    EXPECT_EQ(bridge.GetSnapshot().sprites.size(), 2001u);
-    EXPECT_EQ(bridge.GetTexturePathCache().ResolveCount(), 3u);
-    EXPECT_EQ(bridge.GetSnapshot().sprites.front().texturePath,
-              bridge.GetSnapshot().sprites.back().texturePath);
+    frame.HandleLine("SPRITE|0|0|1|1|1|1|1|./player.png");
+    EXPECT_EQ(frame.GetSnapshot().sprites.size(), 2001u);
+    EXPECT_EQ(BridgeTestAccess::TexturePaths(frame).ResolveCount(), 3u);
+    EXPECT_EQ(frame.GetSnapshot().sprites.front().texturePath,
+              frame.GetSnapshot().sprites.back().texturePath);
     // Sprites of one text share one path: no path is made per line.
-    EXPECT_EQ(&bridge.GetSnapshot().sprites[0].texturePath.Path(),
-              &bridge.GetSnapshot().sprites[2].texturePath.Path());
+    EXPECT_EQ(&frame.GetSnapshot().sprites[0].texturePath.Path(),
+              &frame.GetSnapshot().sprites[2].texturePath.Path());
 
     // Also a text that cannot be resolved is tried once.
     const std::string tooLong(300, 'n');
     for (int i = 0; i < 10; ++i)
     {
-        bridge.HandleLine("SPRITE|0|0|1|1|1|1|1|" + tooLong);
+        frame.HandleLine("SPRITE|0|0|1|1|1|1|1|" + tooLong);
     }
-    EXPECT_EQ(bridge.GetTexturePathCache().ResolveCount(), 4u);
+    EXPECT_EQ(BridgeTestAccess::TexturePaths(frame).ResolveCount(), 4u);
 }
 
 TEST(TexturePathCache, StaysBoundedWhateverTheTexts)
@@ -363,19 +364,19 @@ TEST(TexturePathCache, StaysBoundedWhateverTheTexts)
 TEST_F(HandleLineTest, OneFrameHoldsAtMostTheRecordLimit)
 {
     testing::internal::CaptureStdout();
-    for (std::size_t i = 0; i < ScriptBridge::kMaxRecordsPerList + 5; ++i)
+    for (std::size_t i = 0; i < FrameAssembler::kMaxRecordsPerList + 5; ++i)
     {
-        bridge.HandleLine("RECT|1|2|3|4|5|6|7");
-        bridge.HandleLine("COLLIDER|1|2|3|4|5");
+        frame.HandleLine("RECT|1|2|3|4|5|6|7");
+        frame.HandleLine("COLLIDER|1|2|3|4|5");
     }
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(bridge.GetSnapshot().rects.size(), ScriptBridge::kMaxRecordsPerList);
-    EXPECT_EQ(bridge.GetColliders().size(), ScriptBridge::kMaxRecordsPerList);
+    EXPECT_EQ(frame.GetSnapshot().rects.size(), FrameAssembler::kMaxRecordsPerList);
+    EXPECT_EQ(frame.GetColliders().size(), FrameAssembler::kMaxRecordsPerList);
     EXPECT_EQ(out, "[Warn] Script host sent more than 262144 records of one kind in one frame; the rest were "
                    "dropped.\n");
-    bridge.ClearFrame();
-    bridge.HandleLine("RECT|1|2|3|4|5|6|7");
-    EXPECT_EQ(bridge.GetSnapshot().rects.size(), 1u);
+    frame.ClearFrame();
+    frame.HandleLine("RECT|1|2|3|4|5|6|7");
+    EXPECT_EQ(frame.GetSnapshot().rects.size(), 1u);
 }
 
 // One warning for the first over-long line, not one a frame: the later ones
@@ -384,16 +385,16 @@ TEST_F(HandleLineTest, OverLongLinesAreWarnedAboutOnceThenCounted)
 {
     const std::string tooLong(LineAssembler::kMaxLineLength + 1, 'x');
     testing::internal::CaptureStdout();
-    for (int frame = 0; frame < 30; ++frame)
+    for (int count = 0; count < 30; ++count)
     {
-        bridge.ReceiveOutput(tooLong + "\nEND_FRAME\n");
-        EXPECT_TRUE(bridge.IsEndFrameReceived());
-        bridge.ClearFrame();
+        frame.ReceiveOutput(tooLong + "\nEND_FRAME\n");
+        EXPECT_TRUE(frame.IsEndFrameReceived());
+        frame.ClearFrame();
     }
     const std::string during = testing::internal::GetCapturedStdout();
     EXPECT_EQ(during, "[Warn] Script host line longer than 1048576 bytes was dropped.\n");
     testing::internal::CaptureStdout();
-    bridge.Shutdown();
+    frame.ReportDroppedLines(true);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "[Warn] Script host sent 29 more lines longer than 1048576 bytes; they were dropped.\n");
 }

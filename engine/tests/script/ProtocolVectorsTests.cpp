@@ -5,8 +5,8 @@
 #include "core/FileSystem.h"
 #include "image/Surface.h"
 #include "platform/InputState.h"
+#include "script/FrameAssembler.h"
 #include "script/ProtocolExtensions.h"
-#include "script/ScriptBridge.h"
 #include "script/ScriptProtocol.h"
 #include "script/ScriptTestSupport.h"
 
@@ -188,18 +188,18 @@ TEST(ProtocolVectors, EveryReloadAndErrorLineMeansItsValues)
         const auto& v = vector.values;
         // A host of version 1 that wrote it would only be shown.
         EXPECT_TRUE(std::holds_alternative<OtherRecord>(DecodeScriptLine(vector.line)));
-        ScriptBridge bridge;
-        bridge.HandleLine("EXTENSIONS|reload,errors");
-        bridge.HandleLine("READY");
-        bridge.HandleLine(vector.line);
-        const ReloadAnswer answer = bridge.TakeReloadAnswer();
+        FrameAssembler frame;
+        frame.HandleLine("EXTENSIONS|reload,errors");
+        frame.HandleLine("READY");
+        frame.HandleLine(vector.line);
+        const ReloadAnswer answer = frame.TakeReloadAnswer();
         if (vector.kind == "GAME_ERROR")
         {
-            ASSERT_TRUE(bridge.GetGameError().has_value());
-            EXPECT_TRUE(bridge.HasFrameGameError());
-            EXPECT_EQ(bridge.GetGameError()->count, I(v[0]));
-            EXPECT_EQ(bridge.GetGameError()->place, v[1] == "-" ? "" : v[1]);
-            EXPECT_EQ(bridge.GetGameError()->message, Joined(v, 2));
+            ASSERT_TRUE(frame.GetGameError().has_value());
+            EXPECT_TRUE(frame.HasFrameGameError());
+            EXPECT_EQ(frame.GetGameError()->count, I(v[0]));
+            EXPECT_EQ(frame.GetGameError()->place, v[1] == "-" ? "" : v[1]);
+            EXPECT_EQ(frame.GetGameError()->message, Joined(v, 2));
             continue;
         }
         EXPECT_EQ(answer.kind,
@@ -231,17 +231,17 @@ TEST(ProtocolVectors, EveryVersion2LineMeansItsValues)
                       vector.line);
             continue;
         }
-        ScriptBridge bridge;
-        bridge.SetProjectDirectory(project.Path());
-        bridge.SetSupportedExtensions(
+        FrameAssembler frame;
+        frame.SetProjectDirectory(project.Path());
+        frame.SetSupportedExtensions(
             {ProtocolExtension::Draw, ProtocolExtension::Quit, ProtocolExtension::Text});
-        bridge.HandleLine("EXTENSIONS|draw,quit,text");
-        bridge.HandleLine("READY");
-        bridge.HandleLine(vector.line);
-        const std::vector<DrawCommand>& draws = bridge.GetSnapshot().draws;
+        frame.HandleLine("EXTENSIONS|draw,quit,text");
+        frame.HandleLine("READY");
+        frame.HandleLine(vector.line);
+        const std::vector<DrawCommand>& draws = frame.GetSnapshot().draws;
         if (vector.kind == "QUIT")
         {
-            EXPECT_TRUE(bridge.IsQuitRequested());
+            EXPECT_TRUE(frame.IsQuitRequested());
             continue;
         }
         ASSERT_EQ(draws.size(), 1u);
@@ -344,8 +344,8 @@ TEST(ProtocolVectors, EveryLineMeansItsValuesOnBothSides)
             continue; // EveryVersion2LineMeansItsValues
         }
         const auto& v = vector.values;
-        ScriptBridge bridge;
-        bridge.SetProjectDirectory(project.Path());
+        FrameAssembler frame;
+        frame.SetProjectDirectory(project.Path());
         if (vector.kind == "FRAME")
         {
             ResetInputStateForTests();
@@ -370,8 +370,8 @@ TEST(ProtocolVectors, EveryLineMeansItsValuesOnBothSides)
             EXPECT_EQ(line, vector.line);
             continue;
         }
-        bridge.HandleLine(vector.line);
-        const FrameSnapshot& snapshot = bridge.GetSnapshot();
+        frame.HandleLine(vector.line);
+        const FrameSnapshot& snapshot = frame.GetSnapshot();
         if (vector.kind == "RECT" || vector.kind == "DEBUG_RECT")
         {
             const auto& list = vector.kind == "RECT" ? snapshot.rects : snapshot.debugRects;
@@ -402,8 +402,8 @@ TEST(ProtocolVectors, EveryLineMeansItsValuesOnBothSides)
         }
         else if (vector.kind == "COLLIDER")
         {
-            ASSERT_EQ(bridge.GetColliders().size(), 1u);
-            const ColliderInfo& collider = bridge.GetColliders()[0];
+            ASSERT_EQ(frame.GetColliders().size(), 1u);
+            const ColliderInfo& collider = frame.GetColliders()[0];
             EXPECT_EQ(collider.id, I(v[0]));
             EXPECT_EQ(collider.x, F(v[1]));
             EXPECT_EQ(collider.y, F(v[2]));
@@ -430,12 +430,12 @@ TEST(ProtocolVectors, EveryAudioLineMeansItsValues)
         SCOPED_TRACE(vector.line);
         ++seen;
         const auto& v = vector.values;
-        ScriptBridge bridge;
-        bridge.SetProjectDirectory(project.Path());
-        bridge.HandleLine("EXTENSIONS|audio,crossfade");
-        bridge.HandleLine("READY");
-        bridge.HandleLine(vector.line);
-        const std::vector<AudioCommand> commands = bridge.TakeAudioCommands();
+        FrameAssembler frame;
+        frame.SetProjectDirectory(project.Path());
+        frame.HandleLine("EXTENSIONS|audio,crossfade");
+        frame.HandleLine("READY");
+        frame.HandleLine(vector.line);
+        const std::vector<AudioCommand> commands = frame.TakeAudioCommands();
         ASSERT_EQ(commands.size(), 1u);
         const AudioCommand& command = commands[0];
         const auto joined = [&v, &project](std::size_t first)

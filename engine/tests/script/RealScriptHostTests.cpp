@@ -1,5 +1,6 @@
 // The script bridge with the real .NET script host running BasicGame.
 #include "platform/InputState.h"
+#include "script/BridgeTestAccess.h"
 #include "script/ScriptBridge.h"
 #include "support/RealScriptHost.h"
 
@@ -36,36 +37,36 @@ TEST(RealScriptHost, BasicGameAnswersSixtyFramesAndShutsDownWithinTheGrace)
         ScriptBridge bridge;
         if (version1)
         {
-            bridge.SetSupportedExtensions({});
+            bridge.Frame().SetSupportedExtensions({});
         }
         ASSERT_TRUE(bridge.Start(config));
         bridge.SendStart();
-        ASSERT_TRUE(bridge.IsStartedReceived());
-        EXPECT_EQ(bridge.GetAgreedExtensions(), version1 ? ExtensionSet{} : kEngineExtensions);
+        ASSERT_TRUE(bridge.Frame().IsStartedReceived());
+        EXPECT_EQ(bridge.Frame().GetAgreedExtensions(), version1 ? ExtensionSet{} : kEngineExtensions);
 
         ResetInputStateForTests();
         SetKeyState(39, true); // right arrow held: the player walks
         for (int frame = 0; frame < 60; ++frame)
         {
             bridge.ExchangeFrame(1.0f / 60.0f);
-            ASSERT_TRUE(bridge.IsEndFrameReceived()) << "frame " << frame;
-            const FrameSnapshot& snapshot = bridge.GetSnapshot();
+            ASSERT_TRUE(bridge.Frame().IsEndFrameReceived()) << "frame " << frame;
+            const FrameSnapshot& snapshot = bridge.Frame().GetSnapshot();
             EXPECT_EQ(snapshot.rects.empty(), !version1) << "frame " << frame;
             ASSERT_EQ(snapshot.sprites.empty(), !version1) << "frame " << frame;
             ASSERT_EQ(snapshot.draws.empty(), version1) << "frame " << frame;
-            EXPECT_FALSE(bridge.GetColliders().empty()) << "frame " << frame;
+            EXPECT_FALSE(bridge.Frame().GetColliders().empty()) << "frame " << frame;
         }
         ResetInputStateForTests();
 
         const auto player = Testing::BasicGameDirectory() / "assets/player.png";
         bool playerDrawn = false;
-        for (const SpriteCommand& sprite : bridge.GetSnapshot().sprites)
+        for (const SpriteCommand& sprite : bridge.Frame().GetSnapshot().sprites)
         {
             playerDrawn = playerDrawn || sprite.texturePath == player;
             EXPECT_FALSE(sprite.texturePath == player && sprite.flipX); // facing right
         }
         bool screenDraws = false;
-        for (const DrawCommand& draw : bridge.GetSnapshot().draws)
+        for (const DrawCommand& draw : bridge.Frame().GetSnapshot().draws)
         {
             playerDrawn = playerDrawn || (draw.kind == DrawKind::Image && draw.texturePath == player);
             EXPECT_FALSE(draw.texturePath == player && draw.flipX); // facing right
@@ -77,7 +78,7 @@ TEST(RealScriptHost, BasicGameAnswersSixtyFramesAndShutsDownWithinTheGrace)
         const auto start = std::chrono::steady_clock::now();
         bridge.Shutdown();
         EXPECT_LT(std::chrono::steady_clock::now() - start, ScriptBridgeTimeouts::kShutdownGrace);
-        EXPECT_FALSE(bridge.IsChildRunning());
+        EXPECT_FALSE(BridgeTestAccess::IsChildRunning(bridge));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/InputEvents.h"
 #include "platform/InputState.h"
+#include "script/BridgeTestAccess.h"
 #include "script/ScriptBridge.h"
 #include "script/ScriptRuntime.h"
 
@@ -113,15 +114,15 @@ TEST_F(ScriptBridgeTest, HandshakesFramesAndShutdownOverRealPipes)
     CapturedConsole console;
     ASSERT_TRUE(bridge.Start(config));
     bridge.SendStart();
-    EXPECT_TRUE(bridge.IsStartedReceived());
+    EXPECT_TRUE(bridge.Frame().IsStartedReceived());
 
     SetKeyState(65, true);
     SetKeyState(37, true);
     SetMouseButtonState(0, true);
     SetMousePosition(640, 360);
     bridge.ExchangeFrame(1.0f / 60.0f);
-    EXPECT_TRUE(bridge.IsEndFrameReceived());
-    const FrameSnapshot& snapshot = bridge.GetSnapshot();
+    EXPECT_TRUE(bridge.Frame().IsEndFrameReceived());
+    const FrameSnapshot& snapshot = bridge.Frame().GetSnapshot();
     ASSERT_EQ(snapshot.rects.size(), 1u);
     EXPECT_EQ(snapshot.rects[0].width, 30.0f);
     EXPECT_EQ(snapshot.rects[0].color, (Color3{255, 0, 0}));
@@ -129,8 +130,8 @@ TEST_F(ScriptBridgeTest, HandshakesFramesAndShutdownOverRealPipes)
     EXPECT_EQ(snapshot.sprites[0].texturePath, project / "player.png");
     EXPECT_TRUE(snapshot.sprites[0].flipX);
     EXPECT_EQ(snapshot.debugRects.size(), 1u);
-    ASSERT_EQ(bridge.GetColliders().size(), 1u);
-    EXPECT_EQ(bridge.GetColliders()[0].id, 7);
+    ASSERT_EQ(bridge.Frame().GetColliders().size(), 1u);
+    EXPECT_EQ(bridge.Frame().GetColliders()[0].id, 7);
     EXPECT_EQ(snapshot.camera.zoom, 2.0f);
 
     ResetInputStateForTests();
@@ -146,7 +147,7 @@ TEST_F(ScriptBridgeTest, HandshakesFramesAndShutdownOverRealPipes)
                                                          "FRAME|0.05||0,0|", "SHUTDOWN"}));
     EXPECT_EQ(Recorded(StandIn::kEventsFile), "shutdown\n") << "exited within the grace, not killed";
     EXPECT_TRUE(IsReaped(id));
-    EXPECT_FALSE(bridge.IsChildRunning());
+    EXPECT_FALSE(BridgeTestAccess::IsChildRunning(bridge));
     EXPECT_EQ(snapshot.rects.size(), 1u) << "the snapshot outlives the shutdown";
 
     bridge.Shutdown(); // a second one finds nothing to do
@@ -249,7 +250,7 @@ TEST_F(ScriptBridgeTest, ReadyWithoutLineEndIsNotReady)
     CapturedConsole console;
     EXPECT_FALSE(bridge.Start(config));
     console.Stop();
-    EXPECT_FALSE(bridge.IsReadyReceived());
+    EXPECT_FALSE(bridge.Frame().IsReadyReceived());
     EXPECT_EQ(console.err, "[Error] Script host did not become ready.\n");
     // Its unfinished text is shown once the child has gone, not lost.
     EXPECT_EQ(console.out, "[Info] [ScriptHost] READY\n");
@@ -291,7 +292,7 @@ TEST_F(ScriptBridgeTest, AMissingStartedIsNotReported)
     const double elapsed = MillisecondsSince(start);
     bridge.Shutdown();
     console.Stop();
-    EXPECT_FALSE(bridge.IsStartedReceived());
+    EXPECT_FALSE(bridge.Frame().IsStartedReceived());
     EXPECT_GE(elapsed, 200.0);
     EXPECT_EQ(console.err, "");
 }
@@ -304,16 +305,16 @@ TEST_F(ScriptBridgeTest, AFrameWithoutEndFrameIsDrawnAfterHalfASecond)
     CapturedConsole console;
     ASSERT_TRUE(bridge.Start(config));
     bridge.ExchangeFrame(0.016f);
-    EXPECT_TRUE(bridge.IsEndFrameReceived());
+    EXPECT_TRUE(bridge.Frame().IsEndFrameReceived());
     const auto start = std::chrono::steady_clock::now();
     bridge.ExchangeFrame(0.016f);
     const double elapsed = MillisecondsSince(start);
     bridge.Shutdown();
     console.Stop();
     EXPECT_GE(elapsed, 500.0);
-    EXPECT_FALSE(bridge.IsEndFrameReceived());
-    EXPECT_EQ(bridge.GetSnapshot().rects.size(), 1u) << "drawn with whatever arrived";
-    EXPECT_EQ(bridge.GetSnapshot().camera.x, 9.0f);
+    EXPECT_FALSE(bridge.Frame().IsEndFrameReceived());
+    EXPECT_EQ(bridge.Frame().GetSnapshot().rects.size(), 1u) << "drawn with whatever arrived";
+    EXPECT_EQ(bridge.Frame().GetSnapshot().camera.x, 9.0f);
     EXPECT_EQ(console.err, "");
 }
 
@@ -327,13 +328,13 @@ TEST_F(ScriptBridgeTest, ALateEndFrameEndsTheNextFramesWait)
     CapturedConsole console;
     ASSERT_TRUE(bridge.Start(config));
     bridge.ExchangeFrame(0.016f);
-    EXPECT_FALSE(bridge.IsEndFrameReceived());
-    EXPECT_TRUE(bridge.GetSnapshot().rects.empty());
+    EXPECT_FALSE(bridge.Frame().IsEndFrameReceived());
+    EXPECT_TRUE(bridge.Frame().GetSnapshot().rects.empty());
     std::this_thread::sleep_for(1500ms); // frame 1's answer is in the pipe by now, even on a busy machine
     bridge.ExchangeFrame(0.016f);
-    EXPECT_TRUE(bridge.IsEndFrameReceived());
+    EXPECT_TRUE(bridge.Frame().IsEndFrameReceived());
     // Frame 2's own answer may come in the same read, on a busy machine.
-    EXPECT_GE(bridge.GetSnapshot().rects.size(), 1u) << "frame 1's lines land in frame 2";
+    EXPECT_GE(bridge.Frame().GetSnapshot().rects.size(), 1u) << "frame 1's lines land in frame 2";
     bridge.Shutdown();
     console.Stop();
 }
@@ -343,14 +344,14 @@ TEST_F(ScriptBridgeTest, UpdateAfterShutdownSendsNothingAndWaitsItsTime)
     ScriptBridge bridge(Short());
     CapturedConsole console;
     ASSERT_TRUE(bridge.Start(config));
-    bridge.HandleLine("RECT|1|2|3|4|5|6|7");
+    bridge.Frame().HandleLine("RECT|1|2|3|4|5|6|7");
     bridge.Shutdown();
     const auto start = std::chrono::steady_clock::now();
     bridge.ExchangeFrame(0.016f);
     const double elapsed = MillisecondsSince(start);
     console.Stop();
     EXPECT_GE(elapsed, 200.0);
-    EXPECT_TRUE(bridge.GetSnapshot().rects.empty());
+    EXPECT_TRUE(bridge.Frame().GetSnapshot().rects.empty());
     EXPECT_EQ(ReceivedLines(), (std::vector<std::string>{"SHUTDOWN"}));
 }
 
@@ -363,8 +364,8 @@ TEST_F(ScriptBridgeTest, ManyFramesInARowEachGetTheirAnswer)
     for (int frame = 0; frame < 300; ++frame)
     {
         bridge.ExchangeFrame(0.016f);
-        ASSERT_TRUE(bridge.IsEndFrameReceived());
-        ASSERT_EQ(bridge.GetSnapshot().rects.size(), 2u);
+        ASSERT_TRUE(bridge.Frame().IsEndFrameReceived());
+        ASSERT_EQ(bridge.Frame().GetSnapshot().rects.size(), 2u);
     }
     bridge.Shutdown();
     console.Stop();
@@ -449,8 +450,8 @@ TEST_F(ScriptBridgeTest, AFontThatChangedIsNamedBeforeTheNextFrameToAHostThatAgr
         ASSERT_TRUE(bridge.Start(config));
         bridge.SendStart();
         bridge.ExchangeFrame(0.05f);
-        ASSERT_EQ(bridge.GetSnapshot().draws.size(), 3u);
-        bridge.SendFontsChanged({bridge.GetSnapshot().draws[0].fontPath, project / "unused.ttf"});
+        ASSERT_EQ(bridge.Frame().GetSnapshot().draws.size(), 3u);
+        bridge.SendFontsChanged({bridge.Frame().GetSnapshot().draws[0].fontPath, project / "unused.ttf"});
         bridge.ExchangeFrame(0.05f);
         bridge.Shutdown();
         console.Stop();
@@ -494,7 +495,7 @@ TEST_F(ScriptBridgeTest, AChildThatExitsIsReportedOnceAndNoWaitWaitsForIt)
     for (int frame = 0; frame < 20; ++frame)
     {
         bridge.ExchangeFrame(0.016f);
-        EXPECT_FALSE(bridge.IsEndFrameReceived());
+        EXPECT_FALSE(bridge.Frame().IsEndFrameReceived());
     }
     const double elapsed = MillisecondsSince(start);
     const long id = RecordedPid();
@@ -516,7 +517,7 @@ TEST_F(ScriptBridgeTest, AChildEndedByASignalIsReportedWithIt)
     CapturedConsole console;
     ASSERT_TRUE(bridge.Start(config));
     bridge.ExchangeFrame(0.016f);
-    EXPECT_TRUE(bridge.IsEndFrameReceived());
+    EXPECT_TRUE(bridge.Frame().IsEndFrameReceived());
     bridge.ExchangeFrame(0.016f);
     bridge.ExchangeFrame(0.016f);
     const long id = RecordedPid();
@@ -570,7 +571,7 @@ TEST_F(ScriptBridgeTest, TheRuntimeDrivesTheBridgeAndShutsDownOnDestruction)
         runtime.SendStart();
         runtime.Update(0.016f);
         EXPECT_EQ(runtime.GetFrame().rects.size(), 1u);
-        EXPECT_TRUE(runtime.GetBridge().IsEndFrameReceived());
+        EXPECT_TRUE(runtime.GetBridge().Frame().IsEndFrameReceived());
         id = runtime.GetBridge().ChildId();
     }
     console.Stop();
@@ -631,7 +632,7 @@ TEST_F(ScriptBridgeTest, AnOverlongLineIsDroppedWithOneWarning)
     ScriptBridge bridge(Short());
     CapturedConsole console;
     ASSERT_TRUE(bridge.Start(config));
-    EXPECT_LE(bridge.GetLineAssembler().PendingSize(), LineAssembler::kMaxLineLength + 1);
+    EXPECT_LE(BridgeTestAccess::Lines(bridge.Frame()).PendingSize(), LineAssembler::kMaxLineLength + 1);
     bridge.Shutdown();
     console.Stop();
     EXPECT_EQ(
@@ -650,10 +651,10 @@ TEST_F(ScriptBridgeTest, WritesNeverBlockOnAChildThatDoesNotRead)
     const std::string line(1000, 'L');
     for (int i = 0; i < 3000; ++i) // 3 MB, far more than a pipe holds
     {
-        bridge.SendLine(line);
+        BridgeTestAccess::SendLine(bridge, line);
     }
-    EXPECT_LE(bridge.PendingInputSize(), ScriptBridge::kMaxPendingInput);
-    EXPECT_GT(bridge.PendingInputSize(), 0u);
+    EXPECT_LE(BridgeTestAccess::PendingInputSize(bridge), ScriptBridge::kMaxPendingInput);
+    EXPECT_GT(BridgeTestAccess::PendingInputSize(bridge), 0u);
     bridge.ExchangeFrame(0.016f);
     bridge.ExchangeFrame(0.016f);
     const long id = bridge.ChildId();
@@ -730,8 +731,8 @@ TEST_F(LateAnswerTest, WaitingForEveryAnswerTakesALateAnswerAsTheFramesOwn)
     for (int frame = 1; frame <= 3; ++frame)
     {
         bridge.ExchangeFrame(0.016f);
-        EXPECT_TRUE(bridge.IsEndFrameReceived()) << frame;
-        EXPECT_EQ(bridge.GetSnapshot().rects.size(), 1u) << frame;
+        EXPECT_TRUE(bridge.Frame().IsEndFrameReceived()) << frame;
+        EXPECT_EQ(bridge.Frame().GetSnapshot().rects.size(), 1u) << frame;
     }
     EXPECT_FALSE(bridge.IsAnswerLimitHit());
     bridge.Shutdown();
@@ -776,19 +777,19 @@ TEST_F(LateAnswerTest, WithDrawALateAnswerIsNeitherDrawnTwiceNorLeftBlank)
     ASSERT_TRUE(bridge.Start(config));
     bridge.SendStart();
     bridge.ExchangeFrame(0.016f);
-    ASSERT_TRUE(bridge.IsEndFrameReceived());
+    ASSERT_TRUE(bridge.Frame().IsEndFrameReceived());
     bool missed = false;
     // The host catches up once its late answer is out: its next answers come
     // at once. Each frame shows exactly one frame's draws.
-    for (int frame = 2; frame <= 200 && !(missed && bridge.IsEndFrameReceived()); ++frame)
+    for (int frame = 2; frame <= 200 && !(missed && bridge.Frame().IsEndFrameReceived()); ++frame)
     {
         bridge.ExchangeFrame(0.016f);
-        missed = missed || !bridge.IsEndFrameReceived();
-        ASSERT_EQ(bridge.GetSnapshot().draws.size(), 1u) << "frame " << frame;
+        missed = missed || !bridge.Frame().IsEndFrameReceived();
+        ASSERT_EQ(bridge.Frame().GetSnapshot().draws.size(), 1u) << "frame " << frame;
     }
     EXPECT_TRUE(missed);
-    EXPECT_TRUE(bridge.IsEndFrameReceived());
-    const std::int64_t frames = bridge.FramesSent();
+    EXPECT_TRUE(bridge.Frame().IsEndFrameReceived());
+    const std::int64_t frames = bridge.Frame().FramesSent();
     bridge.Shutdown();
     console.Stop();
     // The late answer's other lines still count.
@@ -810,15 +811,15 @@ TEST_F(LateAnswerTest, WithDrawALeftOutEndFrameIsNotWaitedForEver)
     bridge.SendStart();
     bridge.ExchangeFrame(0.016f);
     bridge.ExchangeFrame(0.016f);
-    EXPECT_FALSE(bridge.IsEndFrameReceived());
+    EXPECT_FALSE(bridge.Frame().IsEndFrameReceived());
     int answeredInARow = 0;
     for (int frame = 3; frame <= 100 && answeredInARow < 3; ++frame)
     {
         bridge.ExchangeFrame(0.016f);
-        answeredInARow = bridge.IsEndFrameReceived() ? answeredInARow + 1 : 0;
+        answeredInARow = bridge.Frame().IsEndFrameReceived() ? answeredInARow + 1 : 0;
         if (answeredInARow > 0)
         {
-            EXPECT_EQ(bridge.GetSnapshot().draws.size(), 1u) << "frame " << frame;
+            EXPECT_EQ(bridge.Frame().GetSnapshot().draws.size(), 1u) << "frame " << frame;
         }
     }
     EXPECT_EQ(answeredInARow, 3);
@@ -840,14 +841,14 @@ TEST_F(LateAnswerTest, WithoutDrawALateAnswerLandsInTheNextFrame)
     bridge.SendStart();
     bridge.ExchangeFrame(0.016f);
     bridge.ExchangeFrame(0.016f);
-    EXPECT_FALSE(bridge.IsEndFrameReceived());
-    EXPECT_TRUE(bridge.GetSnapshot().rects.empty());
+    EXPECT_FALSE(bridge.Frame().IsEndFrameReceived());
+    EXPECT_TRUE(bridge.Frame().GetSnapshot().rects.empty());
     bool answered = false;
     for (int frame = 3; frame <= 200 && !answered; ++frame)
     {
         bridge.ExchangeFrame(0.016f);
-        answered = bridge.IsEndFrameReceived();
-        EXPECT_EQ(bridge.GetSnapshot().rects.empty(), !answered);
+        answered = bridge.Frame().IsEndFrameReceived();
+        EXPECT_EQ(bridge.Frame().GetSnapshot().rects.empty(), !answered);
     }
     EXPECT_TRUE(answered);
     bridge.Shutdown();

@@ -1,6 +1,6 @@
 // The "text" extension's line: TEXT_DRAW read into a text draw command that
 // takes its place among the other draws.
-#include "script/ScriptBridge.h"
+#include "script/FrameAssembler.h"
 #include "script/ScriptProtocol.h"
 #include "support/TemporaryDirectory.h"
 
@@ -79,14 +79,14 @@ TEST(TextLineTest, EscapesAreLineBreaksAndBackslashes)
 TEST(TextLineTest, TextDrawsTakeTheirPlaceAmongTheOtherDraws)
 {
     Testing::TemporaryDirectory project;
-    ScriptBridge bridge;
-    bridge.SetProjectDirectory(project.Path());
-    bridge.HandleLine("EXTENSIONS|draw,text");
-    bridge.HandleLine("READY");
-    bridge.HandleLine("FILL|0|0|0|0|10|10|255|0|0|255");
-    bridge.HandleLine("TEXT_DRAW|1|0|5|6|16|255|255|255|255|0|0|0|fonts/a.ttf|two\\nlines");
-    bridge.HandleLine("TEXT_DRAW|0|1|5|6|16|255|255|255|255|1|0|0||built-in");
-    const std::vector<DrawCommand>& draws = bridge.GetSnapshot().draws;
+    FrameAssembler frame;
+    frame.SetProjectDirectory(project.Path());
+    frame.HandleLine("EXTENSIONS|draw,text");
+    frame.HandleLine("READY");
+    frame.HandleLine("FILL|0|0|0|0|10|10|255|0|0|255");
+    frame.HandleLine("TEXT_DRAW|1|0|5|6|16|255|255|255|255|0|0|0|fonts/a.ttf|two\\nlines");
+    frame.HandleLine("TEXT_DRAW|0|1|5|6|16|255|255|255|255|1|0|0||built-in");
+    const std::vector<DrawCommand>& draws = frame.GetSnapshot().draws;
     ASSERT_EQ(draws.size(), 3u);
     EXPECT_EQ(draws[1].kind, DrawKind::Text);
     EXPECT_EQ(draws[1].text, "two\nlines");
@@ -98,11 +98,11 @@ TEST(TextLineTest, TextDrawsTakeTheirPlaceAmongTheOtherDraws)
 
 TEST(TextLineTest, AHostThatDidNotAgreeTextGetsNoTextDraws)
 {
-    ScriptBridge bridge;
-    bridge.HandleLine("EXTENSIONS|draw");
-    bridge.HandleLine("READY");
-    bridge.HandleLine("TEXT_DRAW|1|0|5|6|16|255|255|255|255|0|0|0||hello");
-    EXPECT_TRUE(bridge.GetSnapshot().draws.empty());
+    FrameAssembler frame;
+    frame.HandleLine("EXTENSIONS|draw");
+    frame.HandleLine("READY");
+    frame.HandleLine("TEXT_DRAW|1|0|5|6|16|255|255|255|255|0|0|0||hello");
+    EXPECT_TRUE(frame.GetSnapshot().draws.empty());
 }
 
 } // namespace

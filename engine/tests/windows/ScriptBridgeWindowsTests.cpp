@@ -3,6 +3,7 @@
 // ASCII: the handshakes, a frame, the shutdown, and the misbehaviours.
 #include "script/ScriptBridge.h"
 
+#include "script/BridgeTestAccess.h"
 #include "script/ScriptHostCommand.h"
 
 #include "core/FileSystem.h"
@@ -85,16 +86,16 @@ TEST_F(ScriptBridgeWindowsTest, HandshakesFramesAndShutsDownOverRealPipes)
         ScriptBridge bridge(Short());
         ASSERT_TRUE(bridge.Start(config));
         bridge.SendStart();
-        EXPECT_TRUE(bridge.IsStartedReceived());
+        EXPECT_TRUE(bridge.Frame().IsStartedReceived());
         bridge.ExchangeFrame(1.0f / 60.0f);
-        EXPECT_TRUE(bridge.IsEndFrameReceived());
-        const FrameSnapshot& snapshot = bridge.GetSnapshot();
+        EXPECT_TRUE(bridge.Frame().IsEndFrameReceived());
+        const FrameSnapshot& snapshot = bridge.Frame().GetSnapshot();
         ASSERT_EQ(snapshot.rects.size(), 1u);
         EXPECT_EQ(snapshot.rects[0].width, 30.0f);
         ASSERT_EQ(snapshot.sprites.size(), 1u);
         EXPECT_EQ(snapshot.sprites[0].texturePath, project / L"\u00e9t\u00e9.png");
         bridge.Shutdown();
-        EXPECT_FALSE(bridge.IsChildRunning());
+        EXPECT_FALSE(BridgeTestAccess::IsChildRunning(bridge));
     }
     fs::remove(answer);
     // The child's arguments, in UTF-8 from its UTF-16 command line.
@@ -118,7 +119,7 @@ TEST_F(ScriptBridgeWindowsTest, AHostThatNeverAnswersFailsTheStartAndIsEnded)
     EXPECT_FALSE(bridge.Start(config));
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(errors, "[Error] Script host did not become ready.\n");
-    EXPECT_FALSE(bridge.IsChildRunning());
+    EXPECT_FALSE(BridgeTestAccess::IsChildRunning(bridge));
 }
 
 TEST_F(ScriptBridgeWindowsTest, AHostThatExitsEarlyIsNoticedAndFramesNoLongerWait)
@@ -129,7 +130,7 @@ TEST_F(ScriptBridgeWindowsTest, AHostThatExitsEarlyIsNoticedAndFramesNoLongerWai
     ASSERT_TRUE(bridge.Start(config));
     bridge.SendStart();
     bridge.ExchangeFrame(0.016f);
-    EXPECT_TRUE(bridge.IsEndFrameReceived());
+    EXPECT_TRUE(bridge.Frame().IsEndFrameReceived());
     testing::internal::CaptureStderr();
     for (int frame = 0; frame < 20 && !bridge.HasChildEnded(); ++frame)
     {
@@ -137,7 +138,7 @@ TEST_F(ScriptBridgeWindowsTest, AHostThatExitsEarlyIsNoticedAndFramesNoLongerWai
     }
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(bridge.HasChildEnded());
-    EXPECT_FALSE(bridge.IsChildRunning());
+    EXPECT_FALSE(BridgeTestAccess::IsChildRunning(bridge));
 }
 
 TEST_F(ScriptBridgeWindowsTest, AProjectsOwnScriptHostGetsItsArgumentsByteForByte)
@@ -157,7 +158,7 @@ TEST_F(ScriptBridgeWindowsTest, AProjectsOwnScriptHostGetsItsArgumentsByteForByt
         ScriptBridge bridge(Short());
         ASSERT_TRUE(bridge.Start(config));
         bridge.SendStart();
-        EXPECT_TRUE(bridge.IsStartedReceived());
+        EXPECT_TRUE(bridge.Frame().IsStartedReceived());
         bridge.Shutdown();
     }
     std::vector<std::string> expected = ProjectCommandLaunch(config).arguments;

@@ -27,10 +27,11 @@ MARROWVANE_RUN_PACKAGES=(
 # GoogleTest and GMock (engine/tests), Google Benchmark and pixman
 # (engine/bench), clang and its sanitizer and libFuzzer runtime (./fuzz.sh),
 # Xvfb (the window tests), xdotool (the tests that act on the window as
-# another X client would), vorbis-tools (oggenc, the audio benchmark's input).
+# another X client would), vorbis-tools (oggenc, the audio benchmark's input),
+# clang-format-14 (scripts/format.sh and the format_check test).
 MARROWVANE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
   xvfb xdotool vorbis-tools
 )
 # The mingw-w64 cross compiler and its zlib, GoogleTest's sources (built with

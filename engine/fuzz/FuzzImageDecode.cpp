@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Image& image = *result.image;
-    if (static_cast<std::uint32_t>(image.GetWidth()) > maxImageSide ||
-        static_cast<std::uint32_t>(image.GetHeight()) > maxImageSide ||
+    if (static_cast<std::uint32_t>(image.GetWidth()) > kMaxImageSide ||
+        static_cast<std::uint32_t>(image.GetHeight()) > kMaxImageSide ||
         image.GetPixels().size() != static_cast<std::size_t>(image.GetWidth()) * image.GetHeight())
     {
         __builtin_trap();

@@ -9,10 +9,10 @@ namespace Marrowvane
 namespace
 {
 
-constexpr std::int64_t nanosecondsPerSecond = 1'000'000'000;
+constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 // A new lateness sample moves the running mean by an eighth of the difference:
 // one late wake-up does not make the limiter spin, a coarse system soon does.
-constexpr std::int64_t latenessSmoothing = 8;
+constexpr std::int64_t kLatenessSmoothing = 8;
 
 } // namespace
 
@@ -39,7 +39,7 @@ void FrameLimiter::LimitFrame(std::int64_t frameStartNanoseconds, std::int32_t t
         period = 0;
         return;
     }
-    const std::int64_t framePeriod = nanosecondsPerSecond / targetFps;
+    const std::int64_t framePeriod = kNanosecondsPerSecond / targetFps;
     const std::int64_t offSchedule = frameStartNanoseconds - deadline;
     const bool onSchedule =
         period == framePeriod && offSchedule < framePeriod / 2 && offSchedule > -framePeriod / 2;
@@ -48,7 +48,7 @@ void FrameLimiter::LimitFrame(std::int64_t frameStartNanoseconds, std::int32_t t
 
     // Past the mean lateness by as much again as the coarse mark, so that most
     // sleeps wake before the deadline rather than half of them.
-    const std::int64_t spinMargin = lateness > coarseSleepLateness ? lateness + coarseSleepLateness : 0;
+    const std::int64_t spinMargin = lateness > kCoarseSleepLateness ? lateness + kCoarseSleepLateness : 0;
     for (std::int64_t now = pacer.NowNanoseconds(); now < deadline; now = pacer.NowNanoseconds())
     {
         if (deadline - now <= spinMargin)
@@ -61,7 +61,7 @@ void FrameLimiter::LimitFrame(std::int64_t frameStartNanoseconds, std::int32_t t
         const std::int64_t woke = pacer.NowNanoseconds();
         if (woke >= wake) // an interrupted sleep says nothing about lateness
         {
-            lateness += (woke - wake - lateness) / latenessSmoothing;
+            lateness += (woke - wake - lateness) / kLatenessSmoothing;
         }
     }
 }

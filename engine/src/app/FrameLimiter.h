@@ -38,14 +38,14 @@ public:
 // or after the target changed) starts a new schedule instead of racing to
 // catch up.
 //
-// Where sleeps wake late on average by more than coarseSleepLateness (a
+// Where sleeps wake late on average by more than kCoarseSleepLateness (a
 // system whose sleep is coarse), the limiter sleeps to that mean plus
-// coarseSleepLateness before the deadline and yields through the rest;
+// kCoarseSleepLateness before the deadline and yields through the rest;
 // elsewhere it spends no time awake.
 class FrameLimiter
 {
 public:
-    static constexpr std::int64_t coarseSleepLateness = 250'000; // 0.25 ms
+    static constexpr std::int64_t kCoarseSleepLateness = 250'000; // 0.25 ms
 
     // Waits for the end of the frame that began at frameStartNanoseconds.
     // Does nothing when disabled or when targetFps is 0 or negative.

@@ -23,7 +23,7 @@ void PutLe(std::uint8_t* at, std::uint32_t value, int bytes)
 
 std::array<std::uint8_t, kHeaderBytes> Header(std::uint32_t dataBytes)
 {
-    constexpr std::uint32_t blockAlign = kMixChannels * 2;
+    constexpr std::uint32_t kBlockAlign = kMixChannels * 2;
     std::array<std::uint8_t, kHeaderBytes> header{};
     std::memcpy(header.data(), "RIFF", 4);
     PutLe(header.data() + 4, dataBytes + 36, 4);
@@ -32,8 +32,8 @@ std::array<std::uint8_t, kHeaderBytes> Header(std::uint32_t dataBytes)
     PutLe(header.data() + 20, 1, 2); // PCM
     PutLe(header.data() + 22, kMixChannels, 2);
     PutLe(header.data() + 24, kMixRate, 4);
-    PutLe(header.data() + 28, kMixRate * blockAlign, 4);
-    PutLe(header.data() + 32, blockAlign, 2);
+    PutLe(header.data() + 28, kMixRate * kBlockAlign, 4);
+    PutLe(header.data() + 32, kBlockAlign, 2);
     PutLe(header.data() + 34, 16, 2);
     std::memcpy(header.data() + 36, "data", 4);
     PutLe(header.data() + 40, dataBytes, 4);

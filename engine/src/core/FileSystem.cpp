@@ -12,7 +12,7 @@ namespace Marrowvane
 namespace
 {
 
-constexpr char32_t replacementCharacter = 0xFFFD;
+constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 // UTF-8 to UTF-16, each malformed sequence (a stray or missing continuation
 // byte, an overlong form, a surrogate, past U+10FFFF) replaced by U+FFFD.
@@ -48,7 +48,7 @@ constexpr char32_t replacementCharacter = 0xFFFD;
         }
         else
         {
-            out.push_back(static_cast<wchar_t>(replacementCharacter));
+            out.push_back(static_cast<wchar_t>(kReplacementCharacter));
             ++at;
             continue;
         }
@@ -62,7 +62,7 @@ constexpr char32_t replacementCharacter = 0xFFFD;
         at += taken;
         if (taken < length || code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         {
-            out.push_back(static_cast<wchar_t>(replacementCharacter));
+            out.push_back(static_cast<wchar_t>(kReplacementCharacter));
         }
         else if (code >= 0x10000)
         {
@@ -122,7 +122,7 @@ void AppendUtf8(std::string& out, char32_t code)
                 continue;
             }
         }
-        AppendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? replacementCharacter : unit);
+        AppendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? kReplacementCharacter : unit);
     }
     return out;
 }

@@ -32,7 +32,7 @@ Image::Image(std::int32_t width, std::int32_t height, std::vector<std::uint32_t>
 void Image::MakeBlendTerms() noexcept
 {
     const std::size_t texels = pixels.size();
-    if (HasBlendTerms() || static_cast<std::int64_t>(texels) > blendTermsTexelLimit)
+    if (HasBlendTerms() || static_cast<std::int64_t>(texels) > kBlendTermsTexelLimit)
     {
         return;
     }

@@ -47,7 +47,7 @@ public:
     std::span<const Run> GetRuns(std::int32_t row) const;
 
     // The terms of source-over blending worked out once per texel, for images
-    // of at most blendTermsTexelLimit texels (none beyond, where they would
+    // of at most kBlendTermsTexelLimit texels (none beyond, where they would
     // cost more memory than they save time). MakeBlendTerms works them out:
     // textures ask for them when loaded, images that are never drawn as
     // sprites (glyphs) do not; call it before the image is shared between
@@ -57,7 +57,7 @@ public:
     // inverses 255 - alpha. A destination channel d then becomes
     // round((c * a + d * (255 - a)) / 255) as x = d * inverse + product,
     // (x + (x >> 8)) >> 8. Null rows when the image has none.
-    static constexpr std::int64_t blendTermsTexelLimit = 65536;
+    static constexpr std::int64_t kBlendTermsTexelLimit = 65536;
     void MakeBlendTerms() noexcept;
     bool HasBlendTerms() const { return !blendProducts.empty(); }
     const std::uint16_t* GetBlendProducts(std::int32_t row) const { return TermsRow(blendProducts, row); }

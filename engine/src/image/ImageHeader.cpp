@@ -12,7 +12,7 @@ namespace
 
 using Bytes = std::span<const std::uint8_t>;
 
-constexpr std::array<std::uint8_t, 8> pngSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
 bool HasPrefix(Bytes bytes, const void* prefix, std::size_t length)
 {
@@ -242,10 +242,10 @@ std::optional<ImageHeader> ReadTiffHeader(Bytes bytes)
     {
         return std::nullopt;
     }
-    constexpr std::uint32_t imageWidthTag = 256;
-    constexpr std::uint32_t imageLengthTag = 257;
-    constexpr std::uint32_t shortType = 3;
-    constexpr std::uint32_t longType = 4;
+    constexpr std::uint32_t kImageWidthTag = 256;
+    constexpr std::uint32_t kImageLengthTag = 257;
+    constexpr std::uint32_t kShortType = 3;
+    constexpr std::uint32_t kLongType = 4;
     std::optional<std::uint32_t> width;
     std::optional<std::uint32_t> height;
     for (std::uint32_t index = 0; index < entryCount; ++index)
@@ -258,16 +258,16 @@ std::optional<ImageHeader> ReadTiffHeader(Bytes bytes)
         {
             return std::nullopt;
         }
-        if (tag != imageWidthTag && tag != imageLengthTag)
+        if (tag != kImageWidthTag && tag != kImageLengthTag)
         {
             continue;
         }
-        std::optional<std::uint32_t>& field = tag == imageWidthTag ? width : height;
+        std::optional<std::uint32_t>& field = tag == kImageWidthTag ? width : height;
         std::uint32_t value = 0;
         // One SHORT or LONG, held in the entry itself; a repeated tag is
         // ambiguous and refused.
-        if (field.has_value() || count != 1 || (type != shortType && type != longType) ||
-            !(type == shortType ? read16(entry + 8, value) : read32(entry + 8, value)))
+        if (field.has_value() || count != 1 || (type != kShortType && type != kLongType) ||
+            !(type == kShortType ? read16(entry + 8, value) : read32(entry + 8, value)))
         {
             return std::nullopt;
         }
@@ -284,7 +284,7 @@ std::optional<ImageHeader> ReadTiffHeader(Bytes bytes)
 
 std::optional<ImageFormat> SniffImageFormat(std::span<const std::uint8_t> bytes)
 {
-    if (HasPrefix(bytes, pngSignature.data(), pngSignature.size()))
+    if (HasPrefix(bytes, kPngSignature.data(), kPngSignature.size()))
     {
         return ImageFormat::Png;
     }

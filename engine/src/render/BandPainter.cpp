@@ -8,11 +8,11 @@ namespace
 {
 
 // Bands per thread: enough that threads finishing early take another band.
-constexpr std::int32_t bandsPerThread = 4;
+constexpr std::int32_t kBandsPerThread = 4;
 // No band thinner than this: a sprite across two bands is set up twice.
-constexpr std::int32_t minimumBandRows = 16;
+constexpr std::int32_t kMinimumBandRows = 16;
 // Below this many pixels waking the helpers costs more than it saves.
-constexpr std::int64_t minimumBandedPixels = 256 * 256;
+constexpr std::int64_t kMinimumBandedPixels = 256 * 256;
 
 std::int32_t ThreadsFor(std::int32_t requested)
 {
@@ -53,11 +53,11 @@ std::int32_t BandPainter::GetThreads() const
 
 std::int32_t BandPainter::BandCount(std::int32_t width, std::int32_t height) const
 {
-    if (threads <= 1 || std::int64_t{width} * height < minimumBandedPixels)
+    if (threads <= 1 || std::int64_t{width} * height < kMinimumBandedPixels)
     {
         return 1;
     }
-    return std::max(1, std::min(threads * bandsPerThread, height / minimumBandRows));
+    return std::max(1, std::min(threads * kBandsPerThread, height / kMinimumBandRows));
 }
 
 void BandPainter::Paint(const DrawList& drawList, Surface& surface)

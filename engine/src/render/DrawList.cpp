@@ -23,10 +23,10 @@ RowBand RowsCovering(float start, float size)
     {
         return RowBand{0, 0};
     }
-    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
-    constexpr double highest = std::numeric_limits<std::int32_t>::max();
-    return RowBand{static_cast<std::int32_t>(std::clamp(std::floor(from) - 1.0, lowest, highest)),
-                   static_cast<std::int32_t>(std::clamp(std::ceil(to) + 1.0, lowest, highest))};
+    constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHighest = std::numeric_limits<std::int32_t>::max();
+    return RowBand{static_cast<std::int32_t>(std::clamp(std::floor(from) - 1.0, kLowest, kHighest)),
+                   static_cast<std::int32_t>(std::clamp(std::ceil(to) + 1.0, kLowest, kHighest))};
 }
 
 } // namespace

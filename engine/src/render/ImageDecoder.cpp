@@ -17,8 +17,8 @@ ImageDecodeStatus CheckImageSize(std::uint32_t width, std::uint32_t height)
     {
         return ImageDecodeStatus::EmptyImage;
     }
-    if (width > maxImageSide || height > maxImageSide ||
-        std::uint64_t{width} * std::uint64_t{height} > maxImagePixels)
+    if (width > kMaxImageSide || height > kMaxImageSide ||
+        std::uint64_t{width} * std::uint64_t{height} > kMaxImagePixels)
     {
         return ImageDecodeStatus::ImageTooLarge;
     }
@@ -28,7 +28,7 @@ ImageDecodeStatus CheckImageSize(std::uint32_t width, std::uint32_t height)
 ImageDecodeResult DecodeImageBytes(std::span<const std::uint8_t> file, PixelDecoder decoder)
 {
     ImageDecodeResult result;
-    if (file.size() > maxImageFileBytes)
+    if (file.size() > kMaxImageFileBytes)
     {
         result.status = ImageDecodeStatus::FileTooLarge;
         return result;
@@ -91,7 +91,7 @@ ImageDecodeResult DecodeImageFile(const std::filesystem::path& path)
         result.status = ImageDecodeStatus::ReadFailed;
         return result;
     }
-    if (size > maxImageFileBytes)
+    if (size > kMaxImageFileBytes)
     {
         result.status = ImageDecodeStatus::FileTooLarge;
         return result;

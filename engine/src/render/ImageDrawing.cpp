@@ -21,10 +21,10 @@ namespace
 // exactly. The scalar form runs the four channels side by side in 16-bit
 // lanes of one 64-bit word (0x00AA00RR00GG00BB); no lane ever exceeds 65407.
 
-constexpr std::uint64_t laneMask = 0x00FF00FF00FF00FFull;
-constexpr std::uint64_t laneHalf = 0x0080008000800080ull;
-constexpr std::uint32_t alphaBits = 0xFF000000u;
-constexpr std::uint32_t opaqueWhite = 0xFFFFFFFFu;
+constexpr std::uint64_t kLaneMask = 0x00FF00FF00FF00FFull;
+constexpr std::uint64_t kLaneHalf = 0x0080008000800080ull;
+constexpr std::uint32_t kAlphaBits = 0xFF000000u;
+constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 
 std::uint64_t Spread(std::uint32_t pixel)
 {
@@ -49,8 +49,8 @@ inline std::uint32_t Blend(std::uint32_t source, std::uint32_t destination)
     }
     // The alpha lane of the source counts as 255, which makes the result's
     // alpha a + dA * (1 - a).
-    std::uint64_t lanes = Spread(source | alphaBits) * alpha + Spread(destination) * (255 - alpha) + laneHalf;
-    lanes = ((lanes + ((lanes >> 8) & laneMask)) >> 8) & laneMask;
+    std::uint64_t lanes = Spread(source | kAlphaBits) * alpha + Spread(destination) * (255 - alpha) + kLaneHalf;
+    lanes = ((lanes + ((lanes >> 8) & kLaneMask)) >> 8) & kLaneMask;
     return Compact(lanes);
 }
 
@@ -180,7 +180,7 @@ __attribute__((target("sse2"))) void BlendRowSse2(std::uint32_t* destination, co
                                                   std::int32_t count, std::uint32_t tint)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(alphaBits));
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(kAlphaBits));
     const __m128i full = _mm_set1_epi16(255);
     const __m128i half = _mm_set1_epi16(128);
     const __m128i tintLanes = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint)), zero);
@@ -230,7 +230,7 @@ __attribute__((target("sse2"))) void BlendRowSse2(std::uint32_t* destination, co
 __attribute__((target("avx2"))) inline __m256i BlendEightAvx2(__m256i s, __m256i d)
 {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(alphaBits));
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(kAlphaBits));
     const __m256i full = _mm256_set1_epi16(255);
     const __m256i half = _mm256_set1_epi16(128);
     // Spread each pixel's alpha byte over the four 16-bit lanes of that pixel.
@@ -275,7 +275,7 @@ __attribute__((target("avx2"))) void BlendRowAvx2(std::uint32_t* destination, co
                                                   std::int32_t rowLength, const std::int32_t* columns,
                                                   std::int32_t count, std::uint32_t tint)
 {
-    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(alphaBits));
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(kAlphaBits));
     const __m256i tintLanes =
         _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(tint)), _mm256_setzero_si256());
     std::int32_t i = 0;
@@ -564,7 +564,7 @@ void DrawRows(const Surface& target, const Image& image, float sx, float sy, flo
     static const BlendRowFunction tintedRow = KernelFunction<true>(BestBlendKernel());
     static const BlendRowFunction plainCopy = CopyFunction(BestBlendKernel());
     // A tint may make opaque texels partly transparent, so it blends them too.
-    const bool tinted = tint != opaqueWhite;
+    const bool tinted = tint != kOpaqueWhite;
     const BlendRowFunction blendRow = tinted ? tintedRow : plainRow;
     const BlendRowFunction copyRow = tinted ? tintedRow : plainCopy;
 
@@ -635,9 +635,9 @@ void DrawRows(const Surface& target, const Image& image, float sx, float sy, flo
     {
         const std::int32_t v = rows[py - y0];
         std::uint32_t* destination = target.Row(py) + x0;
-        if (py + prefetchRows < y1)
+        if (py + kPrefetchRows < y1)
         {
-            PrefetchForWrite(target.Row(py + prefetchRows) + x0, count);
+            PrefetchForWrite(target.Row(py + kPrefetchRows) + x0, count);
         }
         const std::uint32_t* texels = image.GetRow(v);
         const std::span<const Image::Run> runs = image.GetRuns(v);
@@ -741,7 +741,7 @@ void BlendRow(BlendKernel kernel, std::uint32_t* destination, const std::uint32_
         kernel = BlendKernel::Scalar;
     }
     const BlendRowFunction function =
-        tint == opaqueWhite ? KernelFunction<false>(kernel) : KernelFunction<true>(kernel);
+        tint == kOpaqueWhite ? KernelFunction<false>(kernel) : KernelFunction<true>(kernel);
     function(destination, row, rowLength, columns, count, tint);
 }
 
@@ -765,7 +765,7 @@ void DrawImage(const Surface& target, const Image& image, float sx, float sy, fl
                bool flipY, RowBand rows)
 {
     DrawRows<true>(target, image, sx, sy, sw, sh, TexelRect{0, 0, image.GetWidth(), image.GetHeight()}, flipX,
-                   flipY, opaqueWhite, rows);
+                   flipY, kOpaqueWhite, rows);
 }
 
 void DrawImage(const Surface& target, const Image& image, const ImageDrawParams& params, RowBand rows)

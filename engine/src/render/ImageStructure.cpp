@@ -16,7 +16,7 @@ bool PngChunksAreWhole(Bytes bytes)
 {
     // Signature (8), then chunks of length (4, big-endian), type (4), data
     // and CRC (4), up to and including IEND. Bytes after IEND are not read.
-    constexpr std::uint32_t maxChunkLength = 0x7FFFFFFF;
+    constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;
     std::size_t at = 8;
     while (true)
     {
@@ -25,7 +25,7 @@ bool PngChunksAreWhole(Bytes bytes)
             return false;
         }
         const std::uint32_t length = LoadBigEndian32(bytes.data() + at);
-        if (length > maxChunkLength || bytes.size() - at - 12 < length)
+        if (length > kMaxChunkLength || bytes.size() - at - 12 < length)
         {
             return false;
         }
@@ -93,7 +93,7 @@ bool GifLzwIsSound(Bytes bytes, std::size_t at)
     {
         return false;
     }
-    constexpr std::uint32_t tableSize = 4096;
+    constexpr std::uint32_t kTableSize = 4096;
     const std::uint32_t clearCode = 1u << minimumCodeSize;
     const std::uint32_t endCode = clearCode + 1;
     std::uint32_t codeSize = minimumCodeSize + 1;
@@ -141,10 +141,10 @@ bool GifLzwIsSound(Bytes bytes, std::size_t at)
         {
             return false; // a link to an entry that does not exist yet
         }
-        if (nextCode < tableSize)
+        if (nextCode < kTableSize)
         {
             ++nextCode;
-            if (nextCode >= sizeLimit && sizeLimit < tableSize)
+            if (nextCode >= sizeLimit && sizeLimit < kTableSize)
             {
                 sizeLimit *= 2;
                 ++codeSize;

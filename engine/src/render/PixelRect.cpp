@@ -13,12 +13,12 @@ std::optional<std::int32_t> PixelEdgeFromFloat(float value)
         return std::nullopt;
     }
     // 2^31 is exact as a float; every float below it truncates into range.
-    constexpr float limit = 2147483648.0f;
-    if (value >= limit)
+    constexpr float kLimit = 2147483648.0f;
+    if (value >= kLimit)
     {
         return std::numeric_limits<std::int32_t>::max();
     }
-    if (value <= -limit)
+    if (value <= -kLimit)
     {
         return std::numeric_limits<std::int32_t>::min();
     }

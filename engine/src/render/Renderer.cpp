@@ -20,10 +20,10 @@ namespace
 
 // The largest back buffer side in pixels; a larger client area is drawn into
 // a 0 by 0 surface (nothing shows) and reported once.
-constexpr std::int32_t maxBackBufferSide = 16384;
+constexpr std::int32_t kMaxBackBufferSide = 16384;
 
 // The single-precision value nearest to 0.01: a zoom at or below it is reset.
-constexpr float minimumZoom = 0.01f;
+constexpr float kMinimumZoom = 0.01f;
 
 } // namespace
 
@@ -48,7 +48,7 @@ void Renderer::SetPixelPerfect(bool enabled)
 void Renderer::SetCamera(const Camera& newCamera)
 {
     camera = newCamera;
-    if (camera.zoom <= minimumZoom)
+    if (camera.zoom <= kMinimumZoom)
     {
         camera.zoom = 1.0f;
     }
@@ -72,10 +72,10 @@ void Renderer::BeginFrame(Color3 background)
         ReleaseSurface();
         std::int32_t width = client.width;
         std::int32_t height = client.height;
-        if (width > maxBackBufferSide || height > maxBackBufferSide)
+        if (width > kMaxBackBufferSide || height > kMaxBackBufferSide)
         {
             LogError("Window too large to draw: " + std::to_string(width) + "x" + std::to_string(height) +
-                     " (the largest side is " + std::to_string(maxBackBufferSide) + ")");
+                     " (the largest side is " + std::to_string(kMaxBackBufferSide) + ")");
             width = 0;
             height = 0;
         }

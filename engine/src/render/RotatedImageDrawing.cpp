@@ -40,7 +40,7 @@ struct CentreSpan
 // inverse is 1 / slope: an estimate need not divide.
 CentreSpan SpanWhere(double offset, double slope, double inverse, double low, double high)
 {
-    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
     if (slope > 0.0)
     {
         return {(low - offset) * inverse, (high - offset) * inverse};
@@ -49,7 +49,8 @@ CentreSpan SpanWhere(double offset, double slope, double inverse, double low, do
     {
         return {(high - offset) * inverse, (low - offset) * inverse};
     }
-    return offset < low || offset > high ? CentreSpan{inf, -inf} : CentreSpan{-inf, inf};
+    return offset < low || offset > high ? CentreSpan{kInfinity, -kInfinity}
+                                         : CentreSpan{-kInfinity, kInfinity};
 }
 
 // One axis of the texel coordinate along a covered span, stepped in 32.32
@@ -84,8 +85,8 @@ public:
         // the rule.
         if (tolerance < 0.25 && std::fabs(slope) * maxSteps < 0x1p30)
         {
-            step = std::llround(slope * fixedOne);
-            toleranceFixed = static_cast<std::uint64_t>(tolerance * fixedOne) + 1;
+            step = std::llround(slope * kFixedOne);
+            toleranceFixed = static_cast<std::uint64_t>(tolerance * kFixedOne) + 1;
         }
     }
 
@@ -94,7 +95,7 @@ public:
     // allows for.
     std::int64_t Start(double point) const
     {
-        return static_cast<std::int64_t>((point - start) / size * static_cast<double>(texels) * fixedOne);
+        return static_cast<std::int64_t>((point - start) / size * static_cast<double>(texels) * kFixedOne);
     }
     std::int64_t Step() const { return step; }
     bool Unsure(std::int64_t at) const
@@ -113,7 +114,7 @@ public:
     }
 
 private:
-    static constexpr double fixedOne = 0x1p32;
+    static constexpr double kFixedOne = 0x1p32;
     double start;
     double size;
     std::int64_t texels;
@@ -162,9 +163,9 @@ std::optional<Rotation> RotationFromDegrees(float degrees)
         angle -= 90.0;
         ++quarters;
     }
-    constexpr double radiansPerDegree = std::numbers::pi / 180.0;
-    const double c = std::cos(angle * radiansPerDegree);
-    const double s = std::sin(angle * radiansPerDegree);
+    constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+    const double c = std::cos(angle * kRadiansPerDegree);
+    const double s = std::sin(angle * kRadiansPerDegree);
     switch (quarters)
     {
     case 1: return Rotation{-s, c};
@@ -210,16 +211,16 @@ void DrawRotatedImage(const Surface& target, const Image& image, const ImageDraw
     // Rows: the turned corners' extent, widened by the slack turned onto the
     // screen (at most twice it) and a pixel; all rows when a corner is NaN
     // (an infinite edge times 0).
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    double minY = inf;
-    double maxY = -inf;
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    double minY = kInfinity;
+    double maxY = -kInfinity;
     for (const double cornerX : {left, right})
     {
         for (const double cornerY : {top, bottom})
         {
             const double y = oy + ((cornerX - ox) * s + (cornerY - oy) * c);
-            minY = std::isnan(y) ? -inf : std::min(minY, y);
-            maxY = std::isnan(y) ? inf : std::max(maxY, y);
+            minY = std::isnan(y) ? -kInfinity : std::min(minY, y);
+            maxY = std::isnan(y) ? kInfinity : std::max(maxY, y);
         }
     }
     const std::int32_t firstRow = ClampedPixel(minY - 2.0 * slack - 1.5, band.top, band.bottom, band.top,
@@ -312,9 +313,9 @@ void DrawRotatedImage(const Surface& target, const Image& image, const ImageDraw
             }
             texels[px - first] = imagePixels[row * imageWidth + column];
         }
-        if (py + prefetchRows < endRow)
+        if (py + kPrefetchRows < endRow)
         {
-            PrefetchForWrite(target.Row(py + prefetchRows) + first, end - first);
+            PrefetchForWrite(target.Row(py + kPrefetchRows) + first, end - first);
         }
         BlendRow(kernel, target.Row(py) + first, texels, end - first, identity, end - first, params.tint);
     }

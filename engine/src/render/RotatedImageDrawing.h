@@ -40,7 +40,7 @@ inline std::int32_t TexelAt(double point, double start, double size, std::int32_
 }
 
 // Rows ahead whose pixels are asked for while the current row is drawn.
-constexpr std::int32_t prefetchRows = 2;
+constexpr std::int32_t kPrefetchRows = 2;
 
 // Asks for count pixels from first on meanwhile: rows of a surface lie far
 // apart, which the processor's own prefetching does not follow.

@@ -129,7 +129,7 @@ TEST(FrameLimiter, YieldsThroughTheLastSliverWhereSleepIsCoarse)
     pacer.lateness = 2 * millisecond; // sleeps wake 2 ms late
     pacer.yieldCost = 10'000;
     MeanFrameNanoseconds(limiter, pacer, 100, millisecond, 100);
-    EXPECT_GT(limiter.SleepLateness(), FrameLimiter::coarseSleepLateness);
+    EXPECT_GT(limiter.SleepLateness(), FrameLimiter::kCoarseSleepLateness);
     // Once the lateness is known, frames end within a yield of their deadline.
     const std::int64_t start = pacer.now;
     pacer.now += millisecond;

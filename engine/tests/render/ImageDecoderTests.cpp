@@ -59,9 +59,9 @@ TEST(ImageDecoderLimits, DeclaredSizes)
     {
         EXPECT_EQ(CheckImageSize(size.width, size.height), size.status) << size.width << "x" << size.height;
     }
-    EXPECT_EQ(maxImageFileBytes, 64ull * 1024 * 1024);
-    EXPECT_EQ(maxImageSide, 16384u);
-    EXPECT_EQ(maxImagePixels, 67108864ull);
+    EXPECT_EQ(kMaxImageFileBytes, 64ull * 1024 * 1024);
+    EXPECT_EQ(kMaxImageSide, 16384u);
+    EXPECT_EQ(kMaxImagePixels, 67108864ull);
 }
 
 // A stand-in for the platform decoder that counts its calls.
@@ -133,9 +133,9 @@ TEST(ImageDecoderLimits, FileOverTheLimitIsNotRead)
     const auto path = dir / "big.png";
     TextureTestFiles::WriteBytes(path, ReadBytes(DataDir() / "four.png"));
     // A sparse file one byte over 64 MiB, starting with a valid PNG.
-    std::filesystem::resize_file(path, maxImageFileBytes + 1);
+    std::filesystem::resize_file(path, kMaxImageFileBytes + 1);
     EXPECT_EQ(DecodeImageFile(path).status, ImageDecodeStatus::FileTooLarge);
-    std::filesystem::resize_file(path, maxImageFileBytes);
+    std::filesystem::resize_file(path, kMaxImageFileBytes);
     EXPECT_EQ(DecodeImageFile(path).status,
               ImageDecodeStatus::Decoded); // trailing bytes after IEND are ignored
 }
@@ -268,7 +268,7 @@ TEST(ImageDecoderFiles, GarbageAfterAValidSignatureNeverCrashes)
             if (result.image)
             {
                 EXPECT_EQ(result.status, ImageDecodeStatus::Decoded);
-                EXPECT_LE(result.image->GetWidth(), static_cast<std::int32_t>(maxImageSide));
+                EXPECT_LE(result.image->GetWidth(), static_cast<std::int32_t>(kMaxImageSide));
             }
         }
     }

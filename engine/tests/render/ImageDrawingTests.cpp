@@ -342,7 +342,7 @@ TEST(ImageDrawing, BlendTermsKernelsMatchBlendPixel)
 
 TEST(ImageDrawing, ImagesBeyondTheBlendTermsLimitHaveNone)
 {
-    const std::int64_t limit = Image::blendTermsTexelLimit;
+    const std::int64_t limit = Image::kBlendTermsTexelLimit;
     Image largest(256, static_cast<std::int32_t>(limit / 256), std::vector<std::uint32_t>(limit));
     Image tooLarge(257, static_cast<std::int32_t>(limit / 256), std::vector<std::uint32_t>(limit / 256 * 257));
     largest.MakeBlendTerms();

@@ -16,25 +16,21 @@ source scripts/deps.sh
 marrowvane_install_deps run test windows
 source scripts/windows-build.sh
 
-# The project the engine will run, found as the engine finds it.
-project=samples/BasicGame
 headless=""
-arguments=("$@")
-for ((i = 0; i < ${#arguments[@]}; ++i)); do
-  if [ "${arguments[i]}" = --project ] && ((i + 1 < ${#arguments[@]})); then
-    project=${arguments[++i]}
-  elif [ "${arguments[i]}" = --headless ]; then
+for argument in "$@"; do
+  if [ "$argument" = --headless ]; then
     headless=yes
-  elif [[ ${arguments[i]} != --* ]]; then
-    project=${arguments[i]}
   fi
 done
-if [ "$(basename "$project")" = project.json ]; then
-  project=$(dirname "$project")
-fi
 
-marrowvane_windows_build "$project"
+# The engine first, then the project it will run, as the engine itself reads
+# the arguments (--print-project), and that project's C# build.
+marrowvane_windows_build
 engine=$MARROWVANE_WINDOWS_BUILD/bin/marrowvane.exe
+project=$(wine "$engine" --print-project "$@" | tr -d '\r')
+if [ "$(realpath -m "$project")" != "$(realpath -m samples/BasicGame)" ]; then
+  scripts/build-csharp.sh "$project"
+fi
 if [ -z "$headless" ]; then
   # A Wine server keeps the display it started with, and lingers a few
   # seconds after its last program: one left by a headless run (no display)

@@ -170,15 +170,18 @@ TEST_F(EngineRunTest, AProcessThatLeftTheGroupEndsWithTheEngineToo)
 
 TEST_F(EngineRunTest, ACloseRequestDuringStartUpStopsTheHostAndFails)
 {
+    // The signal goes once the engine shows that it waits: the host's own
+    // line before its READY, or the engine's line before it sends START.
     struct Case
     {
         const char* name;
         const char* knob;
         const char* value;
+        const char* waitingLine;
     };
     const Case cases[] = {
-        {"waiting for READY", StandIn::kReadyDelayMs, "4000"},
-        {"waiting for STARTED", StandIn::kNoStarted, "1"},
+        {"waiting for READY", StandIn::kReadyDelayMs, "60000", "[ScriptHost] about to wait"},
+        {"waiting for STARTED", StandIn::kNoStarted, "1", "C# script host started."},
     };
     for (const Case& c : cases)
     {
@@ -186,12 +189,13 @@ TEST_F(EngineRunTest, ACloseRequestDuringStartUpStopsTheHostAndFails)
         TearDown();
         SetUp();
         launch.environment[c.knob] = c.value;
+        launch.environment[StandIn::kStderr] = "about to wait";
         launch.arguments = {"--headless", "--screenshot=" + (root / "shot.png").string(), project.string()};
-        launch.terminateAfter = 700ms;
+        launch.terminateWhenPrinted = c.waitingLine;
         launch.terminateSignal = SIGHUP;
-        const auto start = std::chrono::steady_clock::now();
+        launch.timeout = 30s; // far below the waits: READY is held up for a minute
         const EngineRun run = RunEngine(launch);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 3000ms);
+        EXPECT_FALSE(run.timedOut) << Describe(run);
         EXPECT_EQ(run.exitCode, 1) << Describe(run);
         EXPECT_EQ(run.err,
                   "[Error] Start-up was interrupted by a close request; the script host was stopped.\n");

@@ -1,5 +1,5 @@
 # The renderer tests resize the offscreen window and decode screenshots.
-if(NOT WIN32)
+if(MARROWVANE_PLATFORM STREQUAL "sdl")
   target_link_libraries(${target} PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_IMAGE)
 else()
   target_sources(${target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../support/HeadlessWindows.cpp)

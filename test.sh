@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a short fuzz run of each
-# fuzz target, then the Windows build cross-built with mingw-w64 and its tests
-# under Wine (scripts/test-windows.sh). Ends with ctest's summary of the
+# fuzz target, the null platform binding's build and tests, then the Windows
+# build cross-built with mingw-w64 and its tests under Wine
+# (scripts/test-windows.sh). Ends with ctest's summary of the
 # Windows tests and how long the Windows part took.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -34,6 +35,13 @@ echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE no-sanitize
 echo "== Tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The null platform binding (docs/porting.md): the engine without SDL, its
+# portable tests and one headless run of samples/Text.
+echo "== Null platform binding"
+marrowvane_configure build-null -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROWVANE_PLATFORM=null -DMARROWVANE_TESTS=ON -DMARROWVANE_BENCH=OFF
+cmake --build build-null -j"$jobs"
+ctest --test-dir build-null --output-on-failure -j"$jobs"
 
 echo "== Windows (cross-built, under Wine)"
 scripts/test-windows.sh

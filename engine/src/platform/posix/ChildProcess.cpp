@@ -1,7 +1,8 @@
 // POSIX binding: the script host's child process and its two pipes.
 //
-// Binds to: pipe2, fcntl, posix_spawnp with file actions and attributes,
-// read/write on non-blocking pipe ends, ppoll, waitpid, kill.
+// Binds to: pipe, fcntl, posix_spawnp with file actions and attributes,
+// read/write on non-blocking pipe ends, poll, waitpid, kill; on Linux pipe2,
+// ppoll, close_range and prctl in their place or beside them (below).
 // - Every descriptor the engine makes is close-on-exec from its creation,
 //   and the child closes every descriptor above 2 before it runs
 //   (posix_spawn_file_actions_addclosefrom_np), so it inherits none of the
@@ -33,13 +34,25 @@
 // Limitations: when the engine is killed, a process that left the group
 //   while its parent still runs goes to init with the group's end and is
 //   not followed; neither is one that a subreaper of the game's own adopts.
-//   Needs glibc 2.34 or later (addchdir_np, addclosefrom_np) and
-// a kernel with pipe2 and ppoll (Linux). A child that cannot be killed
+//   Needs posix_spawn_file_actions_addchdir_np (glibc, musl, macOS,
+// FreeBSD). The Linux-only calls, each with the POSIX fallback a build for
+// another system gets (and a Linux build with -DMARROWVANE_POSIX_ONLY=1):
+// - pipe2(O_CLOEXEC) -> pipe, then fcntl(FD_CLOEXEC): a child spawned by
+//   another thread in between may inherit the new pipe.
+// - posix_spawn_file_actions_addclosefrom_np (glibc 2.34) -> an addclose
+//   for each descriptor above 2 that is open without close-on-exec when the
+//   child is spawned (one another thread opens meanwhile gets through).
+// - prctl(PR_SET_CHILD_SUBREAPER) and /proc/self/task/*/children -> none: a
+//   process of the game that leaves the group (setsid) is not followed.
+// - close_range in the guard -> close on each descriptor up to the limit.
+// - ppoll -> poll, its time-out rounded up to whole milliseconds.
+// A child that cannot be killed
 // (stuck in the kernel) holds up Kill until it dies. If the engine's SIGCHLD
 // is set to SIG_IGN the kernel reaps the child itself and its exit status is
 // lost: the child is then reported as having exited with code -1.
 #include "platform/ChildProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -49,10 +62,16 @@
 #include <dirent.h>
 #include <mutex>
 #include <set>
+#include <limits>
 #include <spawn.h>
 #include <string>
+#if defined(__linux__) && !defined(MARROWVANE_POSIX_ONLY)
+#define MARROWVANE_LINUX_CALLS 1
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#else
+#define MARROWVANE_LINUX_CALLS 0
+#endif
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -110,6 +129,53 @@ bool MoveAboveStandardStreams(int (&ends)[2])
     return true;
 }
 
+// Makes a pipe whose ends are close-on-exec (at once where pipe2 exists).
+bool OpenCloseOnExecPipe(int (&ends)[2])
+{
+#if MARROWVANE_LINUX_CALLS
+    return ::pipe2(ends, O_CLOEXEC) == 0;
+#else
+    if (::pipe(ends) != 0)
+    {
+        return false;
+    }
+    if (::fcntl(ends[0], F_SETFD, FD_CLOEXEC) != 0 || ::fcntl(ends[1], F_SETFD, FD_CLOEXEC) != 0)
+    {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return false;
+    }
+    return true;
+#endif
+}
+
+#if !MARROWVANE_LINUX_CALLS
+// One past the highest descriptor the fallbacks below look at.
+int DescriptorLimit()
+{
+    constexpr long kMostDescriptors = 65536;
+    const long openMax = ::sysconf(_SC_OPEN_MAX);
+    return static_cast<int>(openMax > 0 && openMax < kMostDescriptors ? openMax : kMostDescriptors);
+}
+
+// Closes in the child every descriptor above 2 that is open now and not
+// close-on-exec (one that another thread opens meanwhile gets through).
+bool CloseInheritableDescriptors(posix_spawn_file_actions_t& actions)
+{
+    const int limit = DescriptorLimit();
+    for (int descriptor = 3; descriptor < limit; ++descriptor)
+    {
+        const int flags = ::fcntl(descriptor, F_GETFD);
+        if (flags >= 0 && (flags & FD_CLOEXEC) == 0 &&
+            posix_spawn_file_actions_addclose(&actions, descriptor) != 0)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+#endif
+
 bool SetNonBlocking(int descriptor)
 {
     const int flags = ::fcntl(descriptor, F_GETFL);
@@ -120,7 +186,7 @@ bool SetNonBlocking(int descriptor)
 // (index engineEnd) does not block.
 ChildStartError MakePipe(int (&ends)[2], int engineEnd, ChildStartError makeError, ChildStartError setupError)
 {
-    if (::pipe2(ends, O_CLOEXEC) != 0)
+    if (!OpenCloseOnExecPipe(ends))
     {
         ends[0] = ends[1] = -1;
         return makeError;
@@ -239,8 +305,10 @@ void EndInheritedChildren()
 // Makes the engine the subreaper of what its children start, once.
 void BecomeSubreaper()
 {
+#if MARROWVANE_LINUX_CALLS
     static std::once_flag once;
     std::call_once(once, [] { ::prctl(PR_SET_CHILD_SUBREAPER, 1UL, 0UL, 0UL, 0UL); });
+#endif
 }
 
 void ReapWithoutInterruption(pid_t processId)
@@ -264,10 +332,15 @@ constexpr std::size_t kMaxGuardedInherited = 1024;
 bool StartGuard(pid_t group, pid_t& guard, int& guardPipe)
 {
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0)
+    if (!OpenCloseOnExecPipe(ends))
     {
         return false;
     }
+#if !MARROWVANE_LINUX_CALLS
+    // The descriptors the guard closes, known before the fork (sysconf is
+    // not async-signal-safe).
+    const int descriptorLimit = DescriptorLimit();
+#endif
     const pid_t processId = ::fork();
     if (processId == 0)
     {
@@ -282,7 +355,14 @@ bool StartGuard(pid_t group, pid_t& guard, int& guardPipe)
             ::sigaction(signal, &ignore, nullptr);
         }
         ::dup2(ends[0], STDIN_FILENO);
+#if MARROWVANE_LINUX_CALLS
         ::syscall(SYS_close_range, 1U, ~0U, 0U);
+#else
+        for (int descriptor = 1; descriptor < descriptorLimit; ++descriptor)
+        {
+            ::close(descriptor);
+        }
+#endif
         // The engine names the processes it inherits, one pid_t each (whole
         // values: each is one write below the pipe's atomic size); a 0 stands
         // the guard down, since the engine has ended them itself. The end of
@@ -398,7 +478,11 @@ ChildStartError ChildProcess::Start(const std::filesystem::path& executable,
     ready = ready && posix_spawn_file_actions_adddup2(&actions, inputPipe[0], STDIN_FILENO) == 0;
     ready = ready && posix_spawn_file_actions_adddup2(&actions, outputPipe[1], STDOUT_FILENO) == 0;
     ready = ready && posix_spawn_file_actions_adddup2(&actions, outputPipe[1], STDERR_FILENO) == 0;
+#if MARROWVANE_LINUX_CALLS
     ready = ready && posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
+#else
+    ready = ready && CloseInheritableDescriptors(actions);
+#endif
     ready = ready && posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str()) == 0;
 
     sigset_t emptyMask;
@@ -570,11 +654,17 @@ void ChildProcess::WaitForIo(std::chrono::nanoseconds timeout, bool wantWrite)
     {
         waits[count++] = pollfd{state->input, POLLOUT, 0};
     }
+    // An interrupted wait just returns early; callers loop on the clock.
+#if MARROWVANE_LINUX_CALLS
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
     const timespec limit{static_cast<time_t>(seconds.count()),
                          static_cast<long>((timeout - seconds).count())};
-    // An interrupted wait just returns early; callers loop on the clock.
     ::ppoll(waits, count, &limit, nullptr);
+#else
+    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(timeout).count();
+    ::poll(waits, count,
+           static_cast<int>(std::min<decltype(milliseconds)>(milliseconds, std::numeric_limits<int>::max())));
+#endif
 }
 
 bool ChildProcess::PollExit(ChildExit& exit)

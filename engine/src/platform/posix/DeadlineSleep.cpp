@@ -2,6 +2,9 @@
 //
 // Binds to: clock_gettime and clock_nanosleep with TIMER_ABSTIME, both on
 // CLOCK_MONOTONIC (the clock std::chrono::steady_clock reads on Linux).
+// Elsewhere (clock_nanosleep is optional in POSIX; macOS has none), and on
+// Linux with -DMARROWVANE_POSIX_ONLY=1: nanosleep for the time left, which a
+// clock change cannot move but a late start of the sleep can stretch.
 // Limitations: a signal ends the sleep early (EINTR); the caller waits again.
 // How late it wakes is the kernel's timer slack and scheduling: about 0.1 ms
 // on an idle Linux desktop.
@@ -27,10 +30,22 @@ std::int64_t MonotonicNanoseconds()
 
 void SleepUntil(std::int64_t deadlineNanoseconds)
 {
+#if defined(__linux__) && !defined(MARROWVANE_POSIX_ONLY)
     timespec deadline{};
     deadline.tv_sec = static_cast<time_t>(deadlineNanoseconds / nanosecondsPerSecond);
     deadline.tv_nsec = static_cast<long>(deadlineNanoseconds % nanosecondsPerSecond);
     clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
+#else
+    const std::int64_t left = deadlineNanoseconds - MonotonicNanoseconds();
+    if (left <= 0)
+    {
+        return;
+    }
+    timespec duration{};
+    duration.tv_sec = static_cast<time_t>(left / nanosecondsPerSecond);
+    duration.tv_nsec = static_cast<long>(left % nanosecondsPerSecond);
+    nanosleep(&duration, nullptr);
+#endif
 }
 
 } // namespace Marrowvane

@@ -14,6 +14,20 @@
 // needs).
 #include "platform/sdl/X11Watch.h"
 
+#if !defined(MARROWVANE_X11)
+// A system without X11 (the build defines MARROWVANE_X11 where it links
+// Xlib): there is no X display to watch.
+namespace Marrowvane
+{
+void WatchX11Window(SDL_Window*) {}
+void ForgetX11Window() {}
+X11Trouble GetX11Trouble()
+{
+    return X11Trouble::Nothing;
+}
+} // namespace Marrowvane
+#else
+
 #include "core/Log.h"
 
 #include <SDL.h>
@@ -130,3 +144,5 @@ X11Trouble GetX11Trouble()
 }
 
 } // namespace Marrowvane
+
+#endif // MARROWVANE_X11

@@ -65,7 +65,8 @@ void BM_CheckReplayTenMinutesAt240Fps(benchmark::State& state)
             break;
         }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
     state.counters["file MB"] = static_cast<double>(text.size()) / 1e6;
     state.counters["frames"] = kFrames;
 }

@@ -368,7 +368,8 @@ constexpr int movingCount = 20000;
 
 std::vector<SpriteCommand> MovingSceneCommands()
 {
-    const SharedPath ball(std::filesystem::path(MARROWVANE_SOURCE_DIR) / "engine/csharp/BenchGame/assets/ball.png");
+    const SharedPath ball(std::filesystem::path(MARROWVANE_SOURCE_DIR) /
+                          "engine/csharp/BenchGame/assets/ball.png");
     std::vector<SpriteCommand> sprites;
     std::uint32_t seed = 17;
     const auto next = [&seed]()

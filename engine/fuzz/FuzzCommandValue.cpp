@@ -92,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         json += (json.size() > 1 ? ", " : "") + Escaped(item);
     }
     json += "]";
-    Require(ReadCommandValue(json, items, problem) && items == written, "an escaped command reads back otherwise");
+    Require(ReadCommandValue(json, items, problem) && items == written,
+            "an escaped command reads back otherwise");
     return 0;
 }

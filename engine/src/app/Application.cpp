@@ -102,7 +102,8 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
     // A project's own script host may have no game file: the project folder
     // itself is then no file to watch.
     std::error_code notAFile;
-    if (scriptConfig.command.empty() || std::filesystem::is_regular_file(scriptConfig.gameAssemblyPath, notAFile))
+    if (scriptConfig.command.empty() ||
+        std::filesystem::is_regular_file(scriptConfig.gameAssemblyPath, notAFile))
     {
         developerLoop.Watch(scriptConfig.gameAssemblyPath);
     }
@@ -136,7 +137,8 @@ std::int32_t Application::Run(const std::filesystem::path& projectPath)
         ++framesRun;
         screenshots.AfterFrame(framesRun, renderer);
         // The game's QUIT: the frame was drawn, now it ends as if closed.
-        if (scriptRuntime.GetBridge().Frame().IsQuitRequested() || (options.frames && framesRun >= *options.frames))
+        if (scriptRuntime.GetBridge().Frame().IsQuitRequested() ||
+            (options.frames && framesRun >= *options.frames))
         {
             break;
         }
@@ -197,7 +199,8 @@ bool Application::RunFrame(const ProjectConfig& config)
     recorder.RecordFrame(dt);
 
     scriptRuntime.Update(dt);
-    if ((IsCountedRun() && !scriptRuntime.GetBridge().CanAnswer()) || scriptRuntime.GetBridge().IsAnswerLimitHit())
+    if ((IsCountedRun() && !scriptRuntime.GetBridge().CanAnswer()) ||
+        scriptRuntime.GetBridge().IsAnswerLimitHit())
     {
         return false;
     }

@@ -40,8 +40,8 @@ bool InputReplay::Open(const std::filesystem::path& path)
     const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
     if (!sizeError && size > ReplayFormat::kMaxFileBytes)
     {
-        LogError("The replay file is larger than its limit of " + std::to_string(ReplayFormat::kMaxFileBytes) +
-                 " bytes: " + name);
+        LogError("The replay file is larger than its limit of " +
+                 std::to_string(ReplayFormat::kMaxFileBytes) + " bytes: " + name);
         return false;
     }
     try
@@ -55,8 +55,8 @@ bool InputReplay::Open(const std::filesystem::path& path)
     }
     if (text.size() > ReplayFormat::kMaxFileBytes) // it grew since it was measured
     {
-        LogError("The replay file is larger than its limit of " + std::to_string(ReplayFormat::kMaxFileBytes) +
-                 " bytes: " + name);
+        LogError("The replay file is larger than its limit of " +
+                 std::to_string(ReplayFormat::kMaxFileBytes) + " bytes: " + name);
         return false;
     }
     const std::string problem = CheckReplay(text);

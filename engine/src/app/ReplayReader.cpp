@@ -45,7 +45,8 @@ constexpr std::array<LineForm, 17> kForms{{
     {ProtocolTag::kKeyDown, InputEventKind::KeyDown, Shape::Key, "KEY_DOWN|key (key 0 to 255)"},
     {ProtocolTag::kKeyRepeat, InputEventKind::KeyRepeat, Shape::Key, "KEY_REPEAT|key (key 0 to 255)"},
     {ProtocolTag::kKeyUp, InputEventKind::KeyUp, Shape::Key, "KEY_UP|key (key 0 to 255)"},
-    {ProtocolTag::kButtonDown, InputEventKind::ButtonDown, Shape::Button, "BUTTON_DOWN|button|x|y (button 0 to 7)"},
+    {ProtocolTag::kButtonDown, InputEventKind::ButtonDown, Shape::Button,
+     "BUTTON_DOWN|button|x|y (button 0 to 7)"},
     {ProtocolTag::kButtonUp, InputEventKind::ButtonUp, Shape::Button, "BUTTON_UP|button|x|y (button 0 to 7)"},
     {ProtocolTag::kWheel, InputEventKind::Wheel, Shape::Wheel, "WHEEL|dx|dy"},
     {ProtocolTag::kText, InputEventKind::Text, Shape::Text, "TEXT|text"},
@@ -160,9 +161,7 @@ bool ReadEvent(const LineForm& form, std::string_view fields, InputEvents& event
     std::array<float, 2> real{};
     switch (form.shape)
     {
-    case Shape::Bare:
-        events.Add(form.kind);
-        return true;
+    case Shape::Bare: events.Add(form.kind); return true;
     case Shape::Key:
         if (!ParseInRange(fields, 0, 255, whole[0]))
         {
@@ -191,9 +190,7 @@ bool ReadEvent(const LineForm& form, std::string_view fields, InputEvents& event
         events.AddWheel(real[0], real[1]);
         return true;
     }
-    case Shape::Text:
-        events.AddText(fields);
-        return true;
+    case Shape::Text: events.AddText(fields); return true;
     case Shape::Resize:
     {
         std::array<std::string_view, 2> two;
@@ -211,15 +208,18 @@ bool ReadEvent(const LineForm& form, std::string_view fields, InputEvents& event
 
 // Reads the fields of a pad line into events: empty when they are right,
 // else what is wrong (usage when they are malformed).
-std::string ReadPadEvent(const LineForm& form, std::string_view line, std::string_view fields, InputEvents& events)
+std::string ReadPadEvent(const LineForm& form, std::string_view line, std::string_view fields,
+                         InputEvents& events)
 {
     const std::size_t bar = fields.find('|');
     std::int32_t pad = 0;
-    if (!ParseNumber(fields.substr(0, bar), pad) || (bar == std::string_view::npos) != (form.shape == Shape::PadId))
+    if (!ParseNumber(fields.substr(0, bar), pad) ||
+        (bar == std::string_view::npos) != (form.shape == Shape::PadId))
     {
         return Usage(form, line);
     }
-    const std::string_view after = bar == std::string_view::npos ? std::string_view{} : fields.substr(bar + 1);
+    const std::string_view after =
+        bar == std::string_view::npos ? std::string_view{} : fields.substr(bar + 1);
     const bool connected = IsConnected(events, pad);
     if (form.shape == Shape::PadAdded)
     {
@@ -301,8 +301,8 @@ bool ReplayReader::Next(ReplayFrame& frame)
             }
             return ReadEnd(fields);
         }
-        const auto form =
-            std::find_if(kForms.begin(), kForms.end(), [tag](const LineForm& known) { return known.tag == tag; });
+        const auto form = std::find_if(kForms.begin(), kForms.end(),
+                                       [tag](const LineForm& known) { return known.tag == tag; });
         if (form == kForms.end())
         {
             return Fail("unknown line " + Quoted(line));
@@ -310,7 +310,8 @@ bool ReplayReader::Next(ReplayFrame& frame)
         const std::size_t events = frame.events.Events().size() + frame.events.PadEvents().size();
         if (events >= InputEvents::kMaxEventsPerFrame)
         {
-            return Fail("more than " + std::to_string(InputEvents::kMaxEventsPerFrame) + " events in one frame");
+            return Fail("more than " + std::to_string(InputEvents::kMaxEventsPerFrame) +
+                        " events in one frame");
         }
         if (form->shape >= Shape::PadAdded)
         {
@@ -332,7 +333,8 @@ bool ReplayReader::Next(ReplayFrame& frame)
         const bool betweenFrames = frame.events.Events().empty() && frame.events.PadEvents().empty();
         Fail(frames > 0 && betweenFrames
                  ? "the file ends without its END line (it was cut short; to replay what it holds, end it "
-                   "with the line END|" + std::to_string(frames) + ")"
+                   "with the line END|" +
+                       std::to_string(frames) + ")"
                  : std::string("the file ends without its END line (it was cut short)"));
     }
     return false;
@@ -415,12 +417,13 @@ bool ReplayReader::ReadEnd(std::string_view fields)
     std::int64_t count = 0;
     if (!ParseNumber(fields, count))
     {
-        return Fail("\"END|" + std::string(fields.substr(0, kQuotedBytes)) + "\" is not " + std::string(kEndUsage));
+        return Fail("\"END|" + std::string(fields.substr(0, kQuotedBytes)) + "\" is not " +
+                    std::string(kEndUsage));
     }
     if (count != frames)
     {
-        return Fail("END counts " + std::to_string(count) + " frames, but the file holds " + std::to_string(frames) +
-                    " (a FRAME line is missing or one too many)");
+        return Fail("END counts " + std::to_string(count) + " frames, but the file holds " +
+                    std::to_string(frames) + " (a FRAME line is missing or one too many)");
     }
     std::string_view line;
     if (NextLine(line))

@@ -227,7 +227,8 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
     }
     if (options.replay && options.fixedDeltaTime)
     {
-        result.warnings.push_back("--fixed-dt is ignored with --replay: the time steps come from the recording");
+        result.warnings.push_back(
+            "--fixed-dt is ignored with --replay: the time steps come from the recording");
         options.fixedDeltaTime.reset();
     }
     return result;

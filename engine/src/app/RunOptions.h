@@ -16,18 +16,18 @@ namespace Marrowvane
 // "--name=value" argument so that every other argument keeps its meaning.
 struct RunOptions
 {
-    bool headless = false;                           // --headless: SDL's offscreen video driver
-    std::optional<std::int64_t> frames;              // --frames=N: end after the N-th frame
-    std::optional<std::filesystem::path> screenshot; // --screenshot=PATH: PNG of the last frame
-    std::optional<float> fixedDeltaTime;             // --fixed-dt=SECONDS: every frame's time step
-    std::optional<std::filesystem::path> recording;  // --record-audio=PATH: the mixed sound as a WAV file
-    std::vector<FrameScreenshot> screenshotsAt;      // --screenshot-at=FRAME:PATH, any number of times
+    bool headless = false;                               // --headless: SDL's offscreen video driver
+    std::optional<std::int64_t> frames;                  // --frames=N: end after the N-th frame
+    std::optional<std::filesystem::path> screenshot;     // --screenshot=PATH: PNG of the last frame
+    std::optional<float> fixedDeltaTime;                 // --fixed-dt=SECONDS: every frame's time step
+    std::optional<std::filesystem::path> recording;      // --record-audio=PATH: the mixed sound as a WAV file
+    std::vector<FrameScreenshot> screenshotsAt;          // --screenshot-at=FRAME:PATH, any number of times
     std::optional<std::filesystem::path> inputRecording; // --record=PATH: every frame's time step and input
-    std::optional<std::filesystem::path> replay;         // --replay=PATH: input and time steps from a recording
-    std::optional<bool> watch;                       // --watch, --no-watch: hot reload (default: in a window)
-    bool pace = false;                               // --pace: hold targetFps also in an unhurried run
-    bool help = false;                               // --help
-    bool printProject = false;                       // --print-project: print the project and end
+    std::optional<std::filesystem::path> replay; // --replay=PATH: input and time steps from a recording
+    std::optional<bool> watch;                   // --watch, --no-watch: hot reload (default: in a window)
+    bool pace = false;                           // --pace: hold targetFps also in an unhurried run
+    bool help = false;                           // --help
+    bool printProject = false;                   // --print-project: print the project and end
 
     // Whether the game assembly and the assets are watched for changes.
     bool Watching() const { return watch.value_or(!headless); }

@@ -19,8 +19,9 @@ ScreenshotSchedule::ScreenshotSchedule(std::vector<FrameScreenshot> shotList) : 
 
 void ScreenshotSchedule::AfterFrame(std::int64_t frame, const Renderer& renderer)
 {
-    const auto first = std::lower_bound(shots.begin(), shots.end(), frame,
-                                        [](const FrameScreenshot& shot, std::int64_t n) { return shot.frame < n; });
+    const auto first =
+        std::lower_bound(shots.begin(), shots.end(), frame,
+                         [](const FrameScreenshot& shot, std::int64_t n) { return shot.frame < n; });
     for (auto shot = first; shot != shots.end() && shot->frame == frame; ++shot)
     {
         std::error_code ignored;

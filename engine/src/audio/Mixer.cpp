@@ -21,7 +21,8 @@ float HeldVolume(float volume)
 
 std::uint64_t Mixer::Step(const SoundBuffer& sound, float pitch)
 {
-    return static_cast<std::uint64_t>(static_cast<double>(sound.sampleRate) / kMixRate * pitch * 4294967296.0);
+    return static_cast<std::uint64_t>(static_cast<double>(sound.sampleRate) / kMixRate * pitch *
+                                      4294967296.0);
 }
 
 void Mixer::Play(std::int32_t handle, std::shared_ptr<const SoundBuffer> sound, VoiceParams params, bool loop)
@@ -86,7 +87,8 @@ void Mixer::Stop(std::int32_t handle)
         std::count_if(voices.begin(), voices.end(), [](const Voice& each) { return each.stopping; }));
     if (fadingOut > kMaxVoices)
     {
-        voices.erase(std::find_if(voices.begin(), voices.end(), [](const Voice& each) { return each.stopping; }));
+        voices.erase(
+            std::find_if(voices.begin(), voices.end(), [](const Voice& each) { return each.stopping; }));
     }
 }
 
@@ -131,8 +133,9 @@ std::size_t Mixer::VoiceCount() const
 
 Mixer::Voice* Mixer::Find(std::int32_t handle)
 {
-    const auto found = std::find_if(voices.begin(), voices.end(), [handle](const Voice& voice)
-                                    { return voice.handle == handle && !voice.stopping; });
+    const auto found =
+        std::find_if(voices.begin(), voices.end(),
+                     [handle](const Voice& voice) { return voice.handle == handle && !voice.stopping; });
     return found == voices.end() ? nullptr : &*found;
 }
 

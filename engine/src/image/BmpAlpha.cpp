@@ -33,7 +33,8 @@ std::uint32_t AlphaMask(std::span<const std::uint8_t> bmp, bool& zeroMeansOpaque
         zeroMeansOpaque = true;
         return 0xFF000000;
     }
-    if (compression == kBiBitfields && infoSize >= 56 && infoSize != kOs2InfoSize && bmp.size() >= kAlphaMask + 4)
+    if (compression == kBiBitfields && infoSize >= 56 && infoSize != kOs2InfoSize &&
+        bmp.size() >= kAlphaMask + 4)
     {
         return LoadLittleEndian32(&bmp[kAlphaMask]);
     }
@@ -46,7 +47,8 @@ void ApplyBmpAlpha(std::span<const std::uint8_t> bmp, std::uint32_t width, std::
                    std::span<std::uint32_t> pixels)
 {
     if (bmp.size() < kInfoHeaderEnd || LoadLittleEndian16(&bmp[kBitCount]) != 32 ||
-        LoadLittleEndian32(&bmp[kInfoSize]) < 40 || pixels.empty() || std::uint64_t{width} * height != pixels.size())
+        LoadLittleEndian32(&bmp[kInfoSize]) < 40 || pixels.empty() ||
+        std::uint64_t{width} * height != pixels.size())
     {
         return;
     }
@@ -67,7 +69,8 @@ void ApplyBmpAlpha(std::span<const std::uint8_t> bmp, std::uint32_t width, std::
         std::uint32_t* target = pixels.data() + std::size_t{y} * width;
         for (std::uint32_t x = 0; x < width; ++x)
         {
-            const std::uint32_t alpha = mask != 0 ? (LoadLittleEndian32(row + std::size_t{x} * 4) & mask) >> shift : 255;
+            const std::uint32_t alpha =
+                mask != 0 ? (LoadLittleEndian32(row + std::size_t{x} * 4) & mask) >> shift : 255;
             seen |= alpha;
             target[x] = (target[x] & 0xFFFFFFu) | (alpha << 24);
         }

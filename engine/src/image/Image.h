@@ -67,8 +67,9 @@ private:
     void FindRuns();
     const std::uint16_t* TermsRow(const std::vector<std::uint16_t>& terms, std::int32_t row) const
     {
-        return terms.empty() ? nullptr
-                             : terms.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * 4;
+        return terms.empty()
+                   ? nullptr
+                   : terms.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * 4;
     }
 
     std::int32_t width;

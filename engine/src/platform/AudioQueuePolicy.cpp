@@ -72,7 +72,8 @@ void AudioQueuePolicy::AppendResampled(std::span<const std::int16_t> in, std::si
     const std::size_t inFrames = in.size() / 2;
     if (outFrames == inFrames || inFrames < 2 || outFrames < 2)
     {
-        output.insert(output.end(), in.begin(), in.begin() + static_cast<std::ptrdiff_t>(2 * std::min(inFrames, outFrames)));
+        output.insert(output.end(), in.begin(),
+                      in.begin() + static_cast<std::ptrdiff_t>(2 * std::min(inFrames, outFrames)));
         return;
     }
     // The first frame on the first, the last on the last, evenly between, in

@@ -9,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-
 namespace Marrowvane
 {
 namespace
@@ -49,7 +48,8 @@ inline std::uint32_t Blend(std::uint32_t source, std::uint32_t destination)
     }
     // The alpha lane of the source counts as 255, which makes the result's
     // alpha a + dA * (1 - a).
-    std::uint64_t lanes = Spread(source | kAlphaBits) * alpha + Spread(destination) * (255 - alpha) + kLaneHalf;
+    std::uint64_t lanes =
+        Spread(source | kAlphaBits) * alpha + Spread(destination) * (255 - alpha) + kLaneHalf;
     lanes = ((lanes + ((lanes >> 8) & kLaneMask)) >> 8) & kLaneMask;
     return Compact(lanes);
 }
@@ -97,8 +97,8 @@ void CopyRowScalar(std::uint32_t* destination, const std::uint32_t* row, std::in
 // terms given are those of pixel 0's texel, and pixel i takes the texel i
 // places on, or i places back when mirrored.
 template <bool mirrored>
-void BlendTermsScalar(std::uint32_t* destination, const std::uint16_t* products, const std::uint16_t* inverses,
-                      std::int32_t count)
+void BlendTermsScalar(std::uint32_t* destination, const std::uint16_t* products,
+                      const std::uint16_t* inverses, std::int32_t count)
 {
     for (std::int32_t i = 0; i < count; ++i)
     {
@@ -107,7 +107,8 @@ void BlendTermsScalar(std::uint32_t* destination, const std::uint16_t* products,
         std::uint32_t out = 0;
         for (std::int32_t lane = 0; lane < 4; ++lane)
         {
-            const std::uint32_t x = ((pixel >> (8 * lane)) & 0xFF) * inverses[at + lane] + products[at + lane];
+            const std::uint32_t x =
+                ((pixel >> (8 * lane)) & 0xFF) * inverses[at + lane] + products[at + lane];
             out |= ((x + (x >> 8)) >> 8) << (8 * lane);
         }
         destination[i] = out;
@@ -336,7 +337,8 @@ __attribute__((target("avx2"))) void BlendTermsAvx2(std::uint32_t* destination, 
     {
         const auto* lanes = destination + i;
         const __m256i low = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes)));
-        const __m256i high = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + 4)));
+        const __m256i high =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + 4)));
         const std::ptrdiff_t at = mirrored ? -4 * (std::ptrdiff_t{i} + 7) : 4 * std::ptrdiff_t{i};
         const auto* product = reinterpret_cast<const __m256i*>(products + at);
         const auto* inverse = reinterpret_cast<const __m256i*>(inverses + at);
@@ -433,7 +435,8 @@ void TexelsAlongScalar(double first, double start, double size, std::int32_t tex
 // [0, texels - 1] before the conversion is TexelAt's rule: max takes its
 // second operand, 0, for a NaN t, and truncation is the floor from 0 up.
 __attribute__((target("avx2"))) void TexelsAlongAvx2(double first, double start, double size,
-                                                     std::int32_t texels, std::int32_t count, std::int32_t* out)
+                                                     std::int32_t texels, std::int32_t count,
+                                                     std::int32_t* out)
 {
     const __m256d starts = _mm256_set1_pd(start);
     const __m256d sizes = _mm256_set1_pd(size);
@@ -592,7 +595,8 @@ void DrawRows(const Surface& target, const Image& image, float sx, float sy, flo
     // (mirrored or not), blended straight from the image's blend terms.
     static const BlendTermsFunction termsRow = TermsFunction<false>(BestBlendKernel());
     static const BlendTermsFunction mirroredTermsRow = TermsFunction<true>(BestBlendKernel());
-    const std::int32_t step = termsRow != nullptr && !tinted && image.HasBlendTerms() ? ColumnStep(columns, count) : 0;
+    const std::int32_t step =
+        termsRow != nullptr && !tinted && image.HasBlendTerms() ? ColumnStep(columns, count) : 0;
     if (step != 0)
     {
         const BlendTermsFunction terms = step > 0 ? termsRow : mirroredTermsRow;
@@ -600,7 +604,8 @@ void DrawRows(const Surface& target, const Image& image, float sx, float sy, flo
         for (std::int32_t py = y0; py < y1; ++py)
         {
             const std::int32_t v = rows[py - y0];
-            terms(target.Row(py) + x0, image.GetBlendProducts(v) + first, image.GetBlendInverses(v) + first, count);
+            terms(target.Row(py) + x0, image.GetBlendProducts(v) + first, image.GetBlendInverses(v) + first,
+                  count);
         }
         return;
     }

@@ -51,7 +51,8 @@ void FrameAssembler::FrameWaitEnded()
 
 bool FrameAssembler::AnsweredOnlyTheLastFrameSince(Clock::time_point since) const
 {
-    return CountsAnswers() && !endFrameReceived && answersComplete + 1 == framesSent && lastEndFrameAt >= since;
+    return CountsAnswers() && !endFrameReceived && answersComplete + 1 == framesSent &&
+           lastEndFrameAt >= since;
 }
 
 void FrameAssembler::Apply(const EndFrameRecord&)
@@ -323,7 +324,7 @@ void FrameAssembler::Apply(const SpriteRecord& record)
         return;
     }
     Receiving().sprites.push_back(SpriteCommand{box.x, box.y, box.width, box.height, box.color, *texturePath,
-                                             record.flipX, record.flipY});
+                                                record.flipX, record.flipY});
 }
 
 void FrameAssembler::Apply(const CameraRecord& record)

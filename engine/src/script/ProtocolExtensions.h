@@ -14,15 +14,15 @@ namespace Marrowvane
 // not agreed.
 enum class ProtocolExtension : std::uint8_t
 {
-    Input,   // "input": every key and mouse event, wheel, text, focus, size
-    Gamepad, // "gamepad": game controllers
-    Draw,    // "draw": layers, screen space, alpha, tint, sheets, rotation
-    Quit,    // "quit": the game ends the run
-    Audio,   // "audio": sound effects, music and volumes
-    Text,    // "text": text in the built-in font or the game's own
-    Reload,  // "reload": the game's code is loaded again while it runs
-    Errors,  // "errors": the game's errors, for the error screen
-    Fonts,   // "fonts": a font file of the game's text changed on disk
+    Input,     // "input": every key and mouse event, wheel, text, focus, size
+    Gamepad,   // "gamepad": game controllers
+    Draw,      // "draw": layers, screen space, alpha, tint, sheets, rotation
+    Quit,      // "quit": the game ends the run
+    Audio,     // "audio": sound effects, music and volumes
+    Text,      // "text": text in the built-in font or the game's own
+    Reload,    // "reload": the game's code is loaded again while it runs
+    Errors,    // "errors": the game's errors, for the error screen
+    Fonts,     // "fonts": a font file of the game's text changed on disk
     Crossfade, // "crossfade": music that crossfades (MUSIC_CROSSFADE, with "audio")
 };
 
@@ -65,7 +65,7 @@ inline constexpr ExtensionSet kEngineExtensions{ProtocolExtension::Input,  Proto
                                                 ProtocolExtension::Draw,   ProtocolExtension::Quit,
                                                 ProtocolExtension::Audio,  ProtocolExtension::Text,
                                                 ProtocolExtension::Reload, ProtocolExtension::Errors,
-                                                ProtocolExtension::Fonts, ProtocolExtension::Crossfade};
+                                                ProtocolExtension::Fonts,  ProtocolExtension::Crossfade};
 
 // The name of an extension on the wire.
 std::string_view ExtensionName(ProtocolExtension extension);

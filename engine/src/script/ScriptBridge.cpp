@@ -42,10 +42,7 @@ constexpr int kReadsAfterExit = 16;
 
 } // namespace
 
-ScriptBridge::ScriptBridge(ScriptBridgeTimeouts timeouts)
-    : timeouts(timeouts), readBuffer(kReadChunk)
-{
-}
+ScriptBridge::ScriptBridge(ScriptBridgeTimeouts timeouts) : timeouts(timeouts), readBuffer(kReadChunk) {}
 
 ScriptBridge::~ScriptBridge()
 {

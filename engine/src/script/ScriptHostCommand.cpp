@@ -83,12 +83,13 @@ ScriptHostLaunch ProjectCommandLaunch(const ScriptHostConfig& config)
 
 std::string ProjectCommandStartError(const ScriptHostConfig& config, const ScriptHostLaunch& launch)
 {
-    const std::string start =
-        "Could not start the script host \"" + (config.command.empty() ? std::string() : config.command.front()) +
-        "\" that project.json's \"scriptHost\" names: ";
+    const std::string start = "Could not start the script host \"" +
+                              (config.command.empty() ? std::string() : config.command.front()) +
+                              "\" that project.json's \"scriptHost\" names: ";
     if (!HasFolder(launch.program))
     {
-        return start + "no program of that name on PATH could be run (one in the project folder is written \"./" +
+        return start +
+               "no program of that name on PATH could be run (one in the project folder is written \"./" +
                config.command.front() + "\").";
     }
     const std::string file = PathToUtf8(launch.program);
@@ -96,7 +97,8 @@ std::string ProjectCommandStartError(const ScriptHostConfig& config, const Scrip
     {
         return start + file + " does not exist.";
     }
-    return start + file + " could not be run: it is not a program this system can start, or it may not be executed.";
+    return start + file +
+           " could not be run: it is not a program this system can start, or it may not be executed.";
 }
 
 std::string ComposeQuotedCommandLine(const std::vector<std::string>& arguments)

@@ -30,7 +30,10 @@ public:
     bool RequestReload() { return bridge->RequestReload(); }
     ReloadAnswer TakeReloadAnswer() { return bridge->Frame().TakeReloadAnswer(); }
     // See ScriptBridge::SendFontsChanged.
-    void SendFontsChanged(const std::vector<std::filesystem::path>& changed) { bridge->SendFontsChanged(changed); }
+    void SendFontsChanged(const std::vector<std::filesystem::path>& changed)
+    {
+        bridge->SendFontsChanged(changed);
+    }
     void Update(float dt);
     // Valid while the runtime lives; its content changes with each Update.
     const FrameSnapshot& GetFrame() const;

@@ -84,8 +84,9 @@ TEST_F(ApplicationRun, AFixedStepRunEndsWithOneLineWhenAnAnswerPassesTheLimit)
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(exitCode, 1) << out << err;
-    EXPECT_EQ(err, "[Error] Script host did not answer frame 2 within 300 ms; the run ends, since its pictures "
-                   "could no longer be exact.\n")
+    EXPECT_EQ(err,
+              "[Error] Script host did not answer frame 2 within 300 ms; the run ends, since its pictures "
+              "could no longer be exact.\n")
         << out;
 }
 

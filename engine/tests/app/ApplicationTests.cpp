@@ -64,7 +64,8 @@ TEST_F(EngineRunTest, StartUpFailuresExitWithOneLine)
          {
              return std::string(
                  "[Error] Could not start .NET script host. Make sure dotnet is available on PATH.\n"
-                 "[Error] The script host needs the .NET 8 runtime (8.0 or later); if dotnet is installed outside PATH, set DOTNET_ROOT to the folder that holds it.\n");
+                 "[Error] The script host needs the .NET 8 runtime (8.0 or later); if dotnet is installed "
+                 "outside PATH, set DOTNET_ROOT to the folder that holds it.\n");
          }},
         {"no READY", [](EngineRunTest& t) { t.launch.environment[StandIn::kReady] = "none"; },
          [](const EngineRunTest&) { return std::string("[Error] Script host did not become ready.\n"); }},

@@ -107,11 +107,12 @@ TEST_F(EngineRunTest, AgreedDrawLinesAreDrawnByLayerInWorldAndScreenSpace)
     std::filesystem::copy_file(std::filesystem::path(MARROWVANE_TEST_DATA_DIR) / "quad.png",
                                project / "quad.png");
     // The camera looks at world (100, 100); the screen-space bar stays put.
-    WriteFile(root / "answer.txt", "CAMERA|100|100|1|64|48\n"
-                                   "FILL|9|1|0|0|64|4|0|0|255|255\n"
-                                   "RECT|100|100|20|20|255|0|0\n"
-                                   "FILL|-1|0|100|100|64|48|0|255|0|255\n"
-                                   "IMAGE|1|0|120|100|20|20|255|255|255|255|1|1|1|0|1|1|1|0|0|0|0|quad.png\n");
+    WriteFile(root / "answer.txt",
+              "CAMERA|100|100|1|64|48\n"
+              "FILL|9|1|0|0|64|4|0|0|255|255\n"
+              "RECT|100|100|20|20|255|0|0\n"
+              "FILL|-1|0|100|100|64|48|0|255|0|255\n"
+              "IMAGE|1|0|120|100|20|20|255|255|255|255|1|1|1|0|1|1|1|0|0|0|0|quad.png\n");
     launch.environment[StandIn::kAnswerFile] = (root / "answer.txt").string();
     launch.environment[StandIn::kExtensions] = "draw";
     const auto shot = root / "shot.png";

@@ -48,10 +48,11 @@ TEST(ReplayBasicGame, ASessionRecordedInAWindowReplaysHeadlessToTheSamePicture)
     play.environment["DISPLAY"] = server.Display();
     // Late enough that the game runs when the keys come, even on a loaded machine.
     play.terminateAfter = 4000ms;
-    const std::string command = "DISPLAY=" + server.Display() +
-                                " xdotool search --sync --name '^Marrowvane - BasicGame$' windowfocus --sync %1"
-                                " mousemove --window %1 400 300 keydown Down sleep 0.5 keyup Down"
-                                " keydown Right sleep 0.5 keyup Right sleep 0.2 windowclose %1 >/dev/null 2>&1";
+    const std::string command =
+        "DISPLAY=" + server.Display() +
+        " xdotool search --sync --name '^Marrowvane - BasicGame$' windowfocus --sync %1"
+        " mousemove --window %1 400 300 keydown Down sleep 0.5 keyup Down"
+        " keydown Right sleep 0.5 keyup Right sleep 0.2 windowclose %1 >/dev/null 2>&1";
     play.action = [command] { EXPECT_EQ(std::system(command.c_str()), 0); };
     const EngineRun played = RunEngine(play);
     ASSERT_EQ(played.exitCode, 0) << played.out << played.err;

@@ -27,7 +27,8 @@ TEST(ReplayOptions, RecordReplayAndScreenshotsAtFrames)
     EXPECT_EQ(result.options.inputRecording, std::filesystem::path("out/new.replay"));
     EXPECT_EQ(result.options.replay, std::filesystem::path("old.replay"));
     // In the order given; a path may hold colons of its own.
-    EXPECT_EQ(result.options.screenshotsAt, (std::vector<FrameScreenshot>{{240, "b.png"}, {120, "shots/a:1.png"}}));
+    EXPECT_EQ(result.options.screenshotsAt,
+              (std::vector<FrameScreenshot>{{240, "b.png"}, {120, "shots/a:1.png"}}));
     EXPECT_EQ(result.options.screenshot, std::filesystem::path("last.png"));
 }
 
@@ -80,7 +81,8 @@ TEST(ReplayOptions, WarningsForWhatIsIgnored)
          "--record takes its value after \"=\": write --record=a.replay (\"a.replay\" is read as the project "
          "directory)"},
         {{"--replay"}, "--replay takes its value after \"=\": write --replay=PATH"},
-        {{"--screenshot-at"}, "--screenshot-at takes its value after \"=\": write --screenshot-at=FRAME:PATH"},
+        {{"--screenshot-at"},
+         "--screenshot-at takes its value after \"=\": write --screenshot-at=FRAME:PATH"},
     };
     for (const Case& test : cases)
     {

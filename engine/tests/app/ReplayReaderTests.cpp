@@ -53,15 +53,17 @@ TEST(ReplayReader, BadFilesNameTheirFirstWrongLine)
     const std::string frame = "FRAME|0.5||0,0|\n";
     const std::vector<Case> cases = {
         {"", "line 1: the file is empty; an input recording starts with MARROWVANE_REPLAY|1"},
-        {"\n# only a comment\n", "line 3: the file is empty; an input recording starts with MARROWVANE_REPLAY|1"},
+        {"\n# only a comment\n",
+         "line 3: the file is empty; an input recording starts with MARROWVANE_REPLAY|1"},
         {"FRAME|1||0,0|\n", "line 1: this is not an input recording: it starts with \"FRAME|1||0,0|\", not "
                             "MARROWVANE_REPLAY|1"},
-        {"MARROWVANE_REPLAY|2\nEND|0\n",
-         "line 1: version \"2\" of the input recording format is not known; this engine reads MARROWVANE_REPLAY|1"},
+        {"MARROWVANE_REPLAY|2\nEND|0\n", "line 1: version \"2\" of the input recording format is not known; "
+                                         "this engine reads MARROWVANE_REPLAY|1"},
         {kHeader, "line 2: the file ends without its END line (it was cut short)"},
         {kHeader + frame + "KEY_DOWN|65\n", "line 4: the file ends without its END line (it was cut short)"},
-        {kHeader + frame + frame, "line 4: the file ends without its END line (it was cut short; to replay what "
-                                  "it holds, end it with the line END|2)"},
+        {kHeader + frame + frame,
+         "line 4: the file ends without its END line (it was cut short; to replay what "
+         "it holds, end it with the line END|2)"},
         {kHeader + frame + "FRAME|0.5||0,", "line 3: the file ends inside a line (it was cut short)"},
         {kHeader + frame + frame + "END|3\n",
          "line 4: END counts 3 frames, but the file holds 2 (a FRAME line is missing or one too many)"},
@@ -74,7 +76,8 @@ TEST(ReplayReader, BadFilesNameTheirFirstWrongLine)
         {kHeader + "KEY_REPEAT|6 5\n", "line 2: \"KEY_REPEAT|6 5\" is not KEY_REPEAT|key (key 0 to 255)"},
         {kHeader + "BUTTON_DOWN|8|1|2\n",
          "line 2: \"BUTTON_DOWN|8|1|2\" is not BUTTON_DOWN|button|x|y (button 0 to 7)"},
-        {kHeader + "BUTTON_UP|0|1\n", "line 2: \"BUTTON_UP|0|1\" is not BUTTON_UP|button|x|y (button 0 to 7)"},
+        {kHeader + "BUTTON_UP|0|1\n",
+         "line 2: \"BUTTON_UP|0|1\" is not BUTTON_UP|button|x|y (button 0 to 7)"},
         {kHeader + "WHEEL|nan|1\n", "line 2: \"WHEEL|nan|1\" is not WHEEL|dx|dy"},
         {kHeader + "WHEEL|1|2|3\n", "line 2: \"WHEEL|1|2|3\" is not WHEEL|dx|dy"},
         {kHeader + "RESIZE|-1|5\n", "line 2: \"RESIZE|-1|5\" is not RESIZE|width|height (0 or more)"},
@@ -83,21 +86,27 @@ TEST(ReplayReader, BadFilesNameTheirFirstWrongLine)
         {kHeader + "PAD_ADDED|3|A\nPAD_ADDED|3|B\n", "line 3: pad 3 is added a second time"},
         {kHeader + "PAD_ADDED|3|A\nPAD_DOWN|3|15\n",
          "line 3: \"PAD_DOWN|3|15\" is not PAD_DOWN|id|button (button 0 to 14)"},
-        {kHeader + "PAD_ADDED|3|A\nPAD|3|0|0|0|0|0\n", "line 3: \"PAD|3|0|0|0|0|0\" is not PAD|id|lx|ly|rx|ry|lt|rt"},
-        {kHeader + "PAD_ADDED|3|A\nPAD_REMOVED|3\nPAD_UP|3|1\n", "line 4: pad 3 is not connected (no PAD_ADDED before)"},
+        {kHeader + "PAD_ADDED|3|A\nPAD|3|0|0|0|0|0\n",
+         "line 3: \"PAD|3|0|0|0|0|0\" is not PAD|id|lx|ly|rx|ry|lt|rt"},
+        {kHeader + "PAD_ADDED|3|A\nPAD_REMOVED|3\nPAD_UP|3|1\n",
+         "line 4: pad 3 is not connected (no PAD_ADDED before)"},
         {kHeader + "PAD_REMOVED|x\n", "line 2: \"PAD_REMOVED|x\" is not PAD_REMOVED|id"},
-        {kHeader + "FRAME|-1||0,0|\n", "line 2: \"FRAME|-1||0,0|\" is not FRAME|dt|keys|x,y|buttons (dt 0 to 3600; "
-                                       "keys 0 to 255 and buttons 0 to 7, ascending, comma-separated)"},
-        {kHeader + "FRAME|0.1|65,37|0,0|\n", "line 2: \"FRAME|0.1|65,37|0,0|\" is not FRAME|dt|keys|x,y|buttons "
-                                             "(dt 0 to 3600; keys 0 to 255 and buttons 0 to 7, ascending, "
-                                             "comma-separated)"},
+        {kHeader + "FRAME|-1||0,0|\n",
+         "line 2: \"FRAME|-1||0,0|\" is not FRAME|dt|keys|x,y|buttons (dt 0 to 3600; "
+         "keys 0 to 255 and buttons 0 to 7, ascending, comma-separated)"},
+        {kHeader + "FRAME|0.1|65,37|0,0|\n",
+         "line 2: \"FRAME|0.1|65,37|0,0|\" is not FRAME|dt|keys|x,y|buttons "
+         "(dt 0 to 3600; keys 0 to 255 and buttons 0 to 7, ascending, "
+         "comma-separated)"},
         {kHeader + "FRAME|0.1|37,|0,0|\n", "line 2: \"FRAME|0.1|37,|0,0|\" is not FRAME|dt|keys|x,y|buttons "
                                            "(dt 0 to 3600; keys 0 to 255 and buttons 0 to 7, ascending, "
                                            "comma-separated)"},
-        {kHeader + "FRAME|0.1||0;0|\n", "line 2: \"FRAME|0.1||0;0|\" is not FRAME|dt|keys|x,y|buttons (dt 0 to "
-                                        "3600; keys 0 to 255 and buttons 0 to 7, ascending, comma-separated)"},
-        {kHeader + "FRAME|0.1||0,0|8\n", "line 2: \"FRAME|0.1||0,0|8\" is not FRAME|dt|keys|x,y|buttons (dt 0 to "
-                                         "3600; keys 0 to 255 and buttons 0 to 7, ascending, comma-separated)"},
+        {kHeader + "FRAME|0.1||0;0|\n",
+         "line 2: \"FRAME|0.1||0;0|\" is not FRAME|dt|keys|x,y|buttons (dt 0 to "
+         "3600; keys 0 to 255 and buttons 0 to 7, ascending, comma-separated)"},
+        {kHeader + "FRAME|0.1||0,0|8\n",
+         "line 2: \"FRAME|0.1||0,0|8\" is not FRAME|dt|keys|x,y|buttons (dt 0 to "
+         "3600; keys 0 to 255 and buttons 0 to 7, ascending, comma-separated)"},
         {kHeader + "FRAME|0.1||0,0\n", "line 2: \"FRAME|0.1||0,0\" is not FRAME|dt|keys|x,y|buttons (dt 0 to "
                                        "3600; keys 0 to 255 and buttons 0 to 7, ascending, comma-separated)"},
         {kHeader + std::string(ReplayFormat::kMaxLineBytes + 1, 'x') + "\n",
@@ -131,42 +140,42 @@ TEST(ReplayReader, LimitsEventsPerFrameAndPadsAtOnce)
 
 TEST(ReplayReader, ReadsEveryLineIntoItsFrame)
 {
-    const std::string text = kHeader +
-                             "# a comment, then a blank line\n"
-                             "\n"
-                             "FOCUS_GAINED\r\n"
-                             "MOUSE_ENTER\n"
-                             "KEY_DOWN|65\n"
-                             "TEXT|a|b\n"
-                             "BUTTON_DOWN|0|10|-20\n"
-                             "PAD_ADDED|7|Pad | One\n"
-                             "PAD_DOWN|7|14\n"
-                             "PAD|7|0.5|-1|0|0|0|1\n"
-                             "FRAME|0.25|65|10,-20|0\n"
-                             "KEY_REPEAT|65\n"
-                             "WHEEL|-0.5|1e-07\n"
-                             "RESIZE|640|480\n"
-                             "BUTTON_UP|0|11|12\n"
-                             "KEY_UP|65\n"
-                             "PAD_UP|7|14\n"
-                             "MOUSE_LEAVE\n"
-                             "FOCUS_LOST\n"
-                             "FRAME|0||11,12|\n"
-                             "PAD_REMOVED|7\n"
-                             "FRAME|3600|0,255|0,0|1,7\n"
-                             "END|3\n";
+    const std::string text = kHeader + "# a comment, then a blank line\n"
+                                       "\n"
+                                       "FOCUS_GAINED\r\n"
+                                       "MOUSE_ENTER\n"
+                                       "KEY_DOWN|65\n"
+                                       "TEXT|a|b\n"
+                                       "BUTTON_DOWN|0|10|-20\n"
+                                       "PAD_ADDED|7|Pad | One\n"
+                                       "PAD_DOWN|7|14\n"
+                                       "PAD|7|0.5|-1|0|0|0|1\n"
+                                       "FRAME|0.25|65|10,-20|0\n"
+                                       "KEY_REPEAT|65\n"
+                                       "WHEEL|-0.5|1e-07\n"
+                                       "RESIZE|640|480\n"
+                                       "BUTTON_UP|0|11|12\n"
+                                       "KEY_UP|65\n"
+                                       "PAD_UP|7|14\n"
+                                       "MOUSE_LEAVE\n"
+                                       "FOCUS_LOST\n"
+                                       "FRAME|0||11,12|\n"
+                                       "PAD_REMOVED|7\n"
+                                       "FRAME|3600|0,255|0,0|1,7\n"
+                                       "END|3\n";
     std::string error;
     const std::vector<std::string> frames = ReadAll(text, error);
     ASSERT_EQ(error, "");
     // Input events first, then pad events, then a PAD line for every pad
     // still connected: the order the engine sends them in.
-    EXPECT_EQ(frames, (std::vector<std::string>{
-                          "FOCUS_GAINED\nMOUSE_ENTER\nKEY_DOWN|65\nTEXT|a|b\nBUTTON_DOWN|0|10|-20\n"
-                          "PAD_ADDED|7|Pad | One\nPAD_DOWN|7|14\nPAD|7|0.5|-1|0|0|0|1\nFRAME|0.25|65|10,-20|0\n",
-                          "KEY_REPEAT|65\nWHEEL|-0.5|1e-07\nRESIZE|640|480\nBUTTON_UP|0|11|12\nKEY_UP|65\n"
-                          "MOUSE_LEAVE\nFOCUS_LOST\nPAD_UP|7|14\nPAD|7|0.5|-1|0|0|0|1\nFRAME|0||11,12|\n",
-                          "PAD_REMOVED|7\nFRAME|3600|0,255|0,0|1,7\n",
-                      }));
+    EXPECT_EQ(frames,
+              (std::vector<std::string>{
+                  "FOCUS_GAINED\nMOUSE_ENTER\nKEY_DOWN|65\nTEXT|a|b\nBUTTON_DOWN|0|10|-20\n"
+                  "PAD_ADDED|7|Pad | One\nPAD_DOWN|7|14\nPAD|7|0.5|-1|0|0|0|1\nFRAME|0.25|65|10,-20|0\n",
+                  "KEY_REPEAT|65\nWHEEL|-0.5|1e-07\nRESIZE|640|480\nBUTTON_UP|0|11|12\nKEY_UP|65\n"
+                  "MOUSE_LEAVE\nFOCUS_LOST\nPAD_UP|7|14\nPAD|7|0.5|-1|0|0|0|1\nFRAME|0||11,12|\n",
+                  "PAD_REMOVED|7\nFRAME|3600|0,255|0,0|1,7\n",
+              }));
 }
 
 TEST(ReplayReader, AnEmptyRecordingHasNoFrames)

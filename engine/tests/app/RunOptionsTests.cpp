@@ -114,8 +114,8 @@ TEST(RunOptions, HelpAndUsage)
     EXPECT_TRUE(Read({"--print-project"}).options.printProject);
     EXPECT_FALSE(Read({"--help"}).options.printProject);
     const std::string usage = Usage();
-    for (const char* option :
-         {"--headless", "--frames=N", "--screenshot=PATH", "--fixed-dt=SECONDS", "--project", "--print-project"})
+    for (const char* option : {"--headless", "--frames=N", "--screenshot=PATH", "--fixed-dt=SECONDS",
+                               "--project", "--print-project"})
     {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }

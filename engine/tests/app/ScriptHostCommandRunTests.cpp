@@ -83,8 +83,10 @@ TEST_F(EngineRunTest, AProjectsOwnScriptHostGetsTheSevenArgumentsAndNeedsNoDotne
     };
     const Case cases[] = {
         // A program with a folder: relative to the project directory.
-        {"[\"./bin/my host/host\", \"one\", " + Quoted(odd) + ", \"\"]", (project / "bin/my host/host").string()},
-        {"[" + Quoted(MARROWVANE_STAND_IN_HOST) + ", \"one\", " + Quoted(odd) + ", \"\"]", MARROWVANE_STAND_IN_HOST},
+        {"[\"./bin/my host/host\", \"one\", " + Quoted(odd) + ", \"\"]",
+         (project / "bin/my host/host").string()},
+        {"[" + Quoted(MARROWVANE_STAND_IN_HOST) + ", \"one\", " + Quoted(odd) + ", \"\"]",
+         MARROWVANE_STAND_IN_HOST},
     };
     for (const Case& item : cases)
     {
@@ -94,13 +96,12 @@ TEST_F(EngineRunTest, AProjectsOwnScriptHostGetsTheSevenArgumentsAndNeedsNoDotne
         const EngineRun run = RunEngine(launch);
         ASSERT_EQ(run.exitCode, 0) << Describe(run);
         EXPECT_NE(run.out.find("[Info] Script host started.\n"), std::string::npos) << run.out;
-        const std::vector<std::string> expected = {
-            item.program, "one", odd, "",
-            // The seven: game assembly (as project.json names it, found or
-            // not), main class, project directory, start scene, fixed time
-            // step, x and y.
-            (project / "Game.dll").string(), "Game.Main", project.string(), "", "0.016667", "0.000000",
-            "0.000000"};
+        const std::vector<std::string> expected = {item.program, "one", odd, "",
+                                                   // The seven: game assembly (as project.json names it,
+                                                   // found or not), main class, project directory, start
+                                                   // scene, fixed time step, x and y.
+                                                   (project / "Game.dll").string(), "Game.Main",
+                                                   project.string(), "", "0.016667", "0.000000", "0.000000"};
         EXPECT_EQ(RecordedArguments(record / StandIn::kArgvFile), expected);
         EXPECT_EQ(ReadFile(record / StandIn::kCwdFile), project.string());
         EXPECT_EQ(FrameLines().size(), 2u);
@@ -117,13 +118,15 @@ TEST_F(EngineRunTest, AScriptHostThatCannotStartIsNamedInOneLine)
     const std::string start = "[Error] Could not start the script host \"";
     const std::string names = "\" that project.json's \"scriptHost\" names: ";
     const Case cases[] = {
-        {"[\"./missing\"]", start + "./missing" + names + (project / "missing").string() + " does not exist.\n"},
+        {"[\"./missing\"]",
+         start + "./missing" + names + (project / "missing").string() + " does not exist.\n"},
         {"[\"marrowvane-no-such-program\", \"x\"]",
          start + "marrowvane-no-such-program" + names +
              "no program of that name on PATH could be run (one in the project folder is written "
              "\"./marrowvane-no-such-program\").\n"},
-        {"\"python3 host.py\"", "[Error] project.json: \"scriptHost\" must be an array of strings (the program, "
-                                "then its arguments), not a string.\n"},
+        {"\"python3 host.py\"",
+         "[Error] project.json: \"scriptHost\" must be an array of strings (the program, "
+         "then its arguments), not a string.\n"},
     };
     for (const Case& item : cases)
     {

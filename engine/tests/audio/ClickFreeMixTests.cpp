@@ -33,7 +33,8 @@ constexpr double kCycle = static_cast<double>(kHertz) / kMixRate; // of a period
 float WaveAt(std::size_t frame)
 {
     const auto place = static_cast<float>((frame * kHertz) % kMixRate) / static_cast<float>(kMixRate);
-    const float shape = place < 0.5f ? 16.0f * place * (0.5f - place) : -16.0f * (place - 0.5f) * (1.0f - place);
+    const float shape =
+        place < 0.5f ? 16.0f * place * (0.5f - place) : -16.0f * (place - 0.5f) * (1.0f - place);
     return kAmplitude * shape;
 }
 
@@ -127,9 +128,19 @@ TEST(ClickFreeMix, ChangesWhileSoundPlaysStepNoFurtherThanTheBound)
     const auto music = [](Mixer& mixer) { mixer.PlayMusic(Music(kAmplitude, true)); };
     const auto level = [](Mixer& mixer) { mixer.PlayMusic(Music(kAmplitude)); };
     const Case cases[] = {
-        {"volume step", voice, [](Mixer& mixer) { mixer.Set(1, {0.1f, 0.0f, 1.0f}); }},
-        {"pan right to left", voice, [](Mixer& mixer) { mixer.Set(1, {1.0f, -1.0f, 1.0f}); }},
-        {"pitch doubled", voice, [](Mixer& mixer) { mixer.Set(1, {1.0f, 0.0f, 2.0f}); }, true, 1, kCrossing},
+        {"volume step", voice,
+         [](Mixer& mixer) {
+             mixer.Set(1, {0.1f, 0.0f, 1.0f});
+         }},
+        {"pan right to left", voice,
+         [](Mixer& mixer) {
+             mixer.Set(1, {1.0f, -1.0f, 1.0f});
+         }},
+        {"pitch doubled", voice,
+         [](Mixer& mixer) {
+             mixer.Set(1, {1.0f, 0.0f, 2.0f});
+         },
+         true, 1, kCrossing},
         {"stop", voice, [](Mixer& mixer) { mixer.Stop(1); }},
         {"a new sound on the same handle", voice, [](Mixer& mixer) { mixer.Play(1, WaveSound(), {}, true); },
          false, 2},
@@ -150,7 +161,8 @@ TEST(ClickFreeMix, ChangesWhileSoundPlaysStepNoFurtherThanTheBound)
         const std::vector<std::int16_t> after = Mix(mixer, kAfter);
         heard.insert(heard.end(), after.begin(), after.end());
         EXPECT_LE(steady, c.slope ? kSlopeBound : kWaveStep);
-        EXPECT_LE(LargestStep(heard, c.slope), c.slope ? kSlopeBound : kStepBound + (c.sounding - 1) * kWaveStep);
+        EXPECT_LE(LargestStep(heard, c.slope),
+                  c.slope ? kSlopeBound : kStepBound + (c.sounding - 1) * kWaveStep);
     }
 }
 

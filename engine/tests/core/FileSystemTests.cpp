@@ -237,13 +237,13 @@ TEST(PathFromUtf8Test, MalformedTextNeverThrows)
     const std::string bad = "\xEF\xBF\xBD";
     const Case cases[] = {
         {"bad\xFF", "bad" + bad},
-        {"\x80x", bad + "x"},                 // a stray continuation byte
-        {"\xC3", bad},                        // cut short at the end
-        {"\xE2\x82x", bad + "x"},             // cut short before another character
-        {"\xC0\xAF", bad},                    // overlong '/'
-        {"\xED\xA0\x80", bad},               // a surrogate
-        {"\xF4\x90\x80\x80", bad},           // past U+10FFFF
-        {"a\0b"s, "a\0b"s},                   // NUL is a character like any other here
+        {"\x80x", bad + "x"},      // a stray continuation byte
+        {"\xC3", bad},             // cut short at the end
+        {"\xE2\x82x", bad + "x"},  // cut short before another character
+        {"\xC0\xAF", bad},         // overlong '/'
+        {"\xED\xA0\x80", bad},     // a surrogate
+        {"\xF4\x90\x80\x80", bad}, // past U+10FFFF
+        {"a\0b"s, "a\0b"s},        // NUL is a character like any other here
     };
     for (const Case& item : cases)
     {

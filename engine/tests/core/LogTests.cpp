@@ -41,7 +41,8 @@ public:
         savedOut = dup(STDOUT_FILENO);
         savedErr = dup(STDERR_FILENO);
 #ifdef _WIN32
-        const int fd = _wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_APPEND | _O_BINARY, _S_IREAD | _S_IWRITE);
+        const int fd = _wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_APPEND | _O_BINARY,
+                              _S_IREAD | _S_IWRITE);
 #else
         const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
 #endif

@@ -23,7 +23,8 @@ std::int16_t WaveAt(std::size_t frame)
 {
     constexpr auto rate = static_cast<std::int64_t>(kRate);
     const auto place = static_cast<std::int64_t>((frame * kHertz) % kRate); // of rate
-    const std::int64_t shape = place < rate / 2 ? place * (rate / 2 - place) : -(place - rate / 2) * (rate - place);
+    const std::int64_t shape =
+        place < rate / 2 ? place * (rate / 2 - place) : -(place - rate / 2) * (rate - place);
     return static_cast<std::int16_t>(shape * 16 * kAmplitude / (rate * rate));
 }
 
@@ -174,7 +175,8 @@ TEST(AudioQueuePolicy, SoundFasterThanRealTimeIsDroppedAndSlowerIsPaddedWithoutJ
         {
             // Running dry refills to the target: 4% short (what stretching
             // cannot make up) runs dry about once or twice a second.
-            EXPECT_LE(simulation.ranDry, static_cast<std::size_t>(2 * (simulation.seconds - simulation.warmUp)));
+            EXPECT_LE(simulation.ranDry,
+                      static_cast<std::size_t>(2 * (simulation.seconds - simulation.warmUp)));
         }
     }
 }

@@ -24,8 +24,8 @@ TEST(InputEventsTest, TextLosesItsControlCharactersAndNothingLeftRecordsNothing)
         {"\xC2\xA0\xC3\xA9\xE2\x82\xAC", "\xC2\xA0\xC3\xA9\xE2\x82\xAC"}, // NBSP, é, € stay
         {"a|b", "a|b"},
         {"\b\x1B", ""},
-        {std::string("q\xC2\0\x80r", 5), "qr"},                          // taking NUL out makes U+0080
-        {"\xC2\xC2\x1B\x80\x80s", "s"},                                   // and again
+        {std::string("q\xC2\0\x80r", 5), "qr"}, // taking NUL out makes U+0080
+        {"\xC2\xC2\x1B\x80\x80s", "s"},         // and again
         {"", ""},
     };
     for (const Case& c : cases)

@@ -306,8 +306,9 @@ TEST(ImageDrawing, BlendTermsKernelsMatchBlendPixel)
     ASSERT_FALSE(image.HasBlendTerms());
     image.MakeBlendTerms();
     ASSERT_TRUE(image.HasBlendTerms());
-    for (const auto& [kernel, mirrored] : {std::pair{BlendKernel::Scalar, false}, std::pair{BlendKernel::Avx2, false},
-                                           std::pair{BlendKernel::Scalar, true}, std::pair{BlendKernel::Avx2, true}})
+    for (const auto& [kernel, mirrored] :
+         {std::pair{BlendKernel::Scalar, false}, std::pair{BlendKernel::Avx2, false},
+          std::pair{BlendKernel::Scalar, true}, std::pair{BlendKernel::Avx2, true}})
     {
         for (std::int32_t row = 0; row < 6; ++row)
         {
@@ -325,15 +326,16 @@ TEST(ImageDrawing, BlendTermsKernelsMatchBlendPixel)
                     std::vector<std::uint32_t> expected = destination;
                     for (std::int32_t i = 0; i < count; ++i)
                     {
-                        expected[static_cast<std::size_t>(i)] = Reference::Blend(
-                            image.GetPixel(mirrored ? first - i : first + i, row), expected[static_cast<std::size_t>(i)]);
+                        expected[static_cast<std::size_t>(i)] =
+                            Reference::Blend(image.GetPixel(mirrored ? first - i : first + i, row),
+                                             expected[static_cast<std::size_t>(i)]);
                     }
                     destination.insert(destination.end(), 8, paddingMark);
                     expected.insert(expected.end(), 8, paddingMark);
                     BlendTermsRow(kernel, destination.data(), image, row, first, count, mirrored);
                     ASSERT_EQ(destination, expected)
-                        << "kernel " << static_cast<int>(kernel) << (mirrored ? " mirrored" : "") << ", row " << row
-                        << ", from " << first << ", " << count << " pixels";
+                        << "kernel " << static_cast<int>(kernel) << (mirrored ? " mirrored" : "") << ", row "
+                        << row << ", from " << first << ", " << count << " pixels";
                 }
             }
         }
@@ -344,7 +346,8 @@ TEST(ImageDrawing, ImagesBeyondTheBlendTermsLimitHaveNone)
 {
     const std::int64_t limit = Image::kBlendTermsTexelLimit;
     Image largest(256, static_cast<std::int32_t>(limit / 256), std::vector<std::uint32_t>(limit));
-    Image tooLarge(257, static_cast<std::int32_t>(limit / 256), std::vector<std::uint32_t>(limit / 256 * 257));
+    Image tooLarge(257, static_cast<std::int32_t>(limit / 256),
+                   std::vector<std::uint32_t>(limit / 256 * 257));
     largest.MakeBlendTerms();
     tooLarge.MakeBlendTerms();
     EXPECT_TRUE(largest.HasBlendTerms());
@@ -362,7 +365,8 @@ struct RectCase
 };
 
 void ExpectSameAsReference(const Image& image, const RectCase& rect, bool flipX, bool flipY,
-                           std::uint32_t seed, std::int32_t surfaceWidth = 23, std::int32_t surfaceHeight = 17)
+                           std::uint32_t seed, std::int32_t surfaceWidth = 23,
+                           std::int32_t surfaceHeight = 17)
 {
     std::mt19937 random(seed);
     std::uniform_int_distribution<std::uint32_t> word;
@@ -426,8 +430,8 @@ TEST(ImageDrawing, ImagesAtTheirOwnSizeMatchTheLiteralRule)
             rect.x = std::round(rect.x * 2) / 2;
             rect.y = std::round(rect.y);
         }
-        ExpectSameAsReference(image, rect, round % 3 == 1, round % 5 == 1, static_cast<std::uint32_t>(round), 100,
-                              24);
+        ExpectSameAsReference(image, rect, round % 3 == 1, round % 5 == 1, static_cast<std::uint32_t>(round),
+                              100, 24);
     }
     Image large = MakeTestImage(330, 200, random);
     large.MakeBlendTerms();

@@ -45,8 +45,8 @@ TEST(PngColourChunks, WhatHasNoneComesBackUnchanged)
         {},
         {0x89, 'P', 'N'},
         four,
-        Bytes(four.begin(), four.begin() + 40),       // cut inside a chunk
-        ReadBytes(DataDir() / "chunk_past_end.png"),  // a chunk claims more than there is
+        Bytes(four.begin(), four.begin() + 40),      // cut inside a chunk
+        ReadBytes(DataDir() / "chunk_past_end.png"), // a chunk claims more than there is
         ReadBytes(DataDir() / "notimage.png"),
     };
     for (std::size_t i = 0; i < cases.size(); ++i)
@@ -81,7 +81,8 @@ Pixels Known(const char* file)
 
 TEST(BmpAlpha, TakesAlphaAsSdlDoes)
 {
-    for (const char* file : {"alpha_rgb.bmp", "alpha_top_down.bmp", "zero_alpha.bmp", "four.bmp", "four_core.bmp"})
+    for (const char* file :
+         {"alpha_rgb.bmp", "alpha_top_down.bmp", "zero_alpha.bmp", "four.bmp", "four_core.bmp"})
     {
         const Pixels expected = Known(file);
         Pixels pixels = OpaqueColours(expected);

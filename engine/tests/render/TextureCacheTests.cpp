@@ -170,8 +170,9 @@ TEST_F(TextureCache, KeyOfARelativePathIsTheTextOfItsResolvedPath)
             // The first lookup is reported in one warning, with exactly the
             // resolved text (a folder, as "" resolves to, cannot be loaded;
             // the rest are not found).
-            EXPECT_TRUE(output.starts_with("[Warn] Texture not found: " + PathToUtf8(resolved) + "\n") ||
-                        output.starts_with("[Warn] Texture could not be loaded: " + PathToUtf8(resolved) + "\n"))
+            EXPECT_TRUE(
+                output.starts_with("[Warn] Texture not found: " + PathToUtf8(resolved) + "\n") ||
+                output.starts_with("[Warn] Texture could not be loaded: " + PathToUtf8(resolved) + "\n"))
                 << output;
         }
     }

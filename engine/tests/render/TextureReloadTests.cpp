@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <span>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace Marrowvane
 {
@@ -99,9 +99,10 @@ TEST(TextureReload, TheFontsNowDrawnWithAnotherFaceAreNamed)
     ScratchDir dir;
     Renderer renderer;
     const std::span<const std::uint8_t> font = BuiltInFontBytes();
-    const auto write = [](const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+    const auto write = [](const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+    {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     };
     const auto changed = dir / "changed.ttf";
     const auto cut = dir / "cut.ttf";
@@ -115,7 +116,7 @@ TEST(TextureReload, TheFontsNowDrawnWithAnotherFaceAreNamed)
     std::vector<std::uint8_t> longer(font.begin(), font.end());
     longer.resize(longer.size() + 4);
     write(changed, longer);
-    write(cut, font.first(100)); // refused: the old face stays
+    write(cut, font.first(100));                         // refused: the old face stays
     EXPECT_TRUE(renderer.ReloadChangedAssets().empty()); // seen, not settled
     testing::internal::CaptureStdout();
     EXPECT_EQ(renderer.ReloadChangedAssets(), std::vector<std::filesystem::path>{changed});

@@ -89,7 +89,8 @@ TEST(AudioLineTest, ACrossfadeIsReadOnlyWhenAgreed)
     const ScriptRecord plain = DecodeScriptLine("MUSIC_PLAY|1|0.5|a.ogg", both);
     ASSERT_TRUE(std::holds_alternative<AudioRecord>(plain));
     EXPECT_EQ(std::get<AudioRecord>(plain).command.crossFade, 0.0f);
-    for (const char* line : {"MUSIC_CROSSFADE|1|0.5|2|", "MUSIC_CROSSFADE|1|0.5|a.ogg", "MUSIC_CROSSFADE|2|0|1|a"})
+    for (const char* line :
+         {"MUSIC_CROSSFADE|1|0.5|2|", "MUSIC_CROSSFADE|1|0.5|a.ogg", "MUSIC_CROSSFADE|2|0|1|a"})
     {
         SCOPED_TRACE(line);
         EXPECT_TRUE(std::holds_alternative<DroppedRecord>(DecodeScriptLine(line, both)));

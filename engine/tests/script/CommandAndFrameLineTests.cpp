@@ -175,9 +175,11 @@ TEST(ScriptHostCommand, AProgramThatCannotStartIsNamedInOneLine)
         {"python3", start + "python3" + names +
                         "no program of that name on PATH could be run (one in the project folder is written "
                         "\"./python3\")."},
-        {"./gone", start + "./gone" + names + PathToUtf8(ResolvePath(directory.Path(), "gone")) + " does not exist."},
-        {"./host", start + "./host" + names + PathToUtf8(ResolvePath(directory.Path(), "host")) +
-                       " could not be run: it is not a program this system can start, or it may not be executed."},
+        {"./gone",
+         start + "./gone" + names + PathToUtf8(ResolvePath(directory.Path(), "gone")) + " does not exist."},
+        {"./host",
+         start + "./host" + names + PathToUtf8(ResolvePath(directory.Path(), "host")) +
+             " could not be run: it is not a program this system can start, or it may not be executed."},
     };
     for (const Case& item : cases)
     {

@@ -107,8 +107,9 @@ TEST_F(ScriptHostLocatorTest, WithNothingFoundGivesTheCurrentDirectoryCandidateA
 #else
     const std::string separator = "/";
 #endif
-    EXPECT_EQ(result.string(), fs::current_path().string() + separator + "engine/csharp/ScriptHost/bin/Debug/net8.0" +
-                                   separator + "Marrowvane.ScriptHost.dll");
+    EXPECT_EQ(result.string(), fs::current_path().string() + separator +
+                                   "engine/csharp/ScriptHost/bin/Debug/net8.0" + separator +
+                                   "Marrowvane.ScriptHost.dll");
 }
 
 TEST_F(ScriptHostLocatorTest, AProjectRootNearTheFileSystemRootIsHarmless)

@@ -222,7 +222,8 @@ TEST_F(ScriptBridgeTest, NoDotnetAnywhereFailsTheStart)
     console.Stop();
     EXPECT_EQ(console.err,
               "[Error] Could not start .NET script host. Make sure dotnet is available on PATH.\n"
-                 "[Error] The script host needs the .NET 8 runtime (8.0 or later); if dotnet is installed outside PATH, set DOTNET_ROOT to the folder that holds it.\n");
+              "[Error] The script host needs the .NET 8 runtime (8.0 or later); if dotnet is installed "
+              "outside PATH, set DOTNET_ROOT to the folder that holds it.\n");
     EXPECT_EQ(console.out, "");
 }
 
@@ -437,8 +438,8 @@ TEST_F(ScriptBridgeTest, AFontThatChangedIsNamedBeforeTheNextFrameToAHostThatAgr
     };
     const Case cases[] = {
         {"text,fonts",
-         {"EXTENSIONS|text,fonts", "START", frame, "FONT_CHANGED|./fonts/a.ttf", "FONT_CHANGED|fonts/a.ttf", frame,
-          "SHUTDOWN"}},
+         {"EXTENSIONS|text,fonts", "START", frame, "FONT_CHANGED|./fonts/a.ttf", "FONT_CHANGED|fonts/a.ttf",
+          frame, "SHUTDOWN"}},
         {"text", {"EXTENSIONS|text", "START", frame, frame, "SHUTDOWN"}},
     };
     for (const Case& c : cases)
@@ -713,7 +714,8 @@ TEST_F(LateAnswerTest, AMissedReloadFrameIsReportedWithTheTimeItWasWaitedFor)
     bridge.ExchangeFrame(0.016f);
     bridge.Shutdown();
     console.Stop();
-    EXPECT_NE(console.out.find("[Warn] Script host did not answer frame 1 within 300 ms.\n"), std::string::npos)
+    EXPECT_NE(console.out.find("[Warn] Script host did not answer frame 1 within 300 ms.\n"),
+              std::string::npos)
         << console.out;
 }
 
@@ -757,8 +759,9 @@ TEST_F(LateAnswerTest, WaitingForEveryAnswerEndsAtTheLimitWithOneLine)
     EXPECT_TRUE(bridge.IsAnswerLimitHit());
     bridge.Shutdown();
     console.Stop();
-    EXPECT_EQ(console.err, "[Error] Script host did not answer frame 2 within 300 ms; the run ends, since its "
-                           "pictures could no longer be exact.\n");
+    EXPECT_EQ(console.err,
+              "[Error] Script host did not answer frame 2 within 300 ms; the run ends, since its "
+              "pictures could no longer be exact.\n");
     EXPECT_EQ(console.out.find("did not answer"), std::string::npos) << console.out;
 }
 

@@ -65,11 +65,23 @@ private:
 #ifdef _WIN32
     // The C runtime's copy and the process's own environment (which child
     // processes and GetEnvironmentVariableW read) both change.
-    static void Put(const std::string& name, const std::string& value) { ::_putenv_s(name.c_str(), value.c_str()); }
-    static void Remove(const std::string& name) { ::_putenv_s(name.c_str(), ""); }
+    static void Put(const std::string& name, const std::string& value)
+    {
+        ::_putenv_s(name.c_str(), value.c_str());
+    }
+    static void Remove(const std::string& name)
+    {
+        ::_putenv_s(name.c_str(), "");
+    }
 #else
-    static void Put(const std::string& name, const std::string& value) { ::setenv(name.c_str(), value.c_str(), 1); }
-    static void Remove(const std::string& name) { ::unsetenv(name.c_str()); }
+    static void Put(const std::string& name, const std::string& value)
+    {
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    static void Remove(const std::string& name)
+    {
+        ::unsetenv(name.c_str());
+    }
 #endif
 
     void Save(const std::string& name)

@@ -65,16 +65,19 @@ int wmain(int argc, wchar_t** argv)
     const DWORD length = ::GetModuleFileNameW(nullptr, self, 32768);
     const std::filesystem::path root = std::filesystem::path(std::wstring(self, length)).parent_path();
     const std::filesystem::path hostfxr = FindHostfxr(root);
-    HMODULE library = hostfxr.empty() ? nullptr : ::LoadLibraryExW(hostfxr.c_str(), nullptr,
-                                                                   LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR |
-                                                                       LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+    HMODULE library =
+        hostfxr.empty()
+            ? nullptr
+            : ::LoadLibraryExW(hostfxr.c_str(), nullptr,
+                               LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     if (library == nullptr)
     {
-        std::fprintf(stderr, "The .NET host resolver was not found: no host\\fxr\\<version>\\hostfxr.dll beside this dotnet.exe.\n");
+        std::fprintf(stderr, "The .NET host resolver was not found: no host\\fxr\\<version>\\hostfxr.dll "
+                             "beside this dotnet.exe.\n");
         return 150;
     }
-    const auto main = reinterpret_cast<HostfxrMain>(
-        reinterpret_cast<void*>(::GetProcAddress(library, "hostfxr_main")));
+    const auto main =
+        reinterpret_cast<HostfxrMain>(reinterpret_cast<void*>(::GetProcAddress(library, "hostfxr_main")));
     if (main == nullptr)
     {
         std::fprintf(stderr, "The .NET host resolver has no hostfxr_main: %ls\n", hostfxr.c_str());

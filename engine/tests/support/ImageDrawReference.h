@@ -5,8 +5,8 @@
 // compare the drawing against; and the small padded surfaces and varied
 // images they draw on.
 #include "image/Image.h"
-#include "render/ImageDrawParams.h"
 #include "image/Surface.h"
+#include "render/ImageDrawParams.h"
 
 #include <algorithm>
 #include <cmath>

@@ -19,9 +19,9 @@
 #include <vector>
 
 #ifdef _WIN32
+#include <windows.h>
 #include <direct.h>
 #include <io.h>
-#include <windows.h>
 // Windows: no descriptor passes to another program anyway, and every file
 // the stand-in writes or reads is bytes, without CR added before LF.
 #define O_CLOEXEC _O_BINARY
@@ -355,8 +355,8 @@ long StartGrandchild()
     startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION created{};
     std::wstring commandLine = L"grandchild";
-    if (!::CreateProcessW(self, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                          &startup, &created))
+    if (!::CreateProcessW(self, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                          nullptr, &startup, &created))
     {
         return -1;
     }

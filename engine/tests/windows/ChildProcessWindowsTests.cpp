@@ -122,8 +122,20 @@ protected:
 TEST_F(ChildProcessWindowsTest, PassesTheArgumentVectorThroughTheCommandLineByteForByte)
 {
     const std::vector<std::string> arguments = {
-        PathToUtf8(kStandIn), "with blank", "with \"quotes\"", "", "back\\slash", "trail\\", "trail\\\\",
-        "\\\"", "'single'", "%PATH%", "a&b|c", "Sc\xC3\xA8ne \xE6\xB8\xB8\xE6\x88\xB2", "  ", "tab\there",
+        PathToUtf8(kStandIn),
+        "with blank",
+        "with \"quotes\"",
+        "",
+        "back\\slash",
+        "trail\\",
+        "trail\\\\",
+        "\\\"",
+        "'single'",
+        "%PATH%",
+        "a&b|c",
+        "Sc\xC3\xA8ne \xE6\xB8\xB8\xE6\x88\xB2",
+        "  ",
+        "tab\there",
     };
     ChildProcess child;
     ASSERT_EQ(child.Start(kStandIn, arguments, temporary.Path()), ChildStartError::None);
@@ -409,7 +421,8 @@ TEST_F(ChildProcessWindowsTest, WhatTheChildStartedEndsWhenTheEngineIsTerminated
     wchar_t self[32768];
     ASSERT_GT(::GetModuleFileNameW(nullptr, self, 32768), 0u);
     std::wstring commandLine =
-        L"\"" + std::wstring(self) + L"\" --gtest_filter=ChildProcessWindowsEngine.HelperEndsAbruptlyWithAChildRunning";
+        L"\"" + std::wstring(self) +
+        L"\" --gtest_filter=ChildProcessWindowsEngine.HelperEndsAbruptlyWithAChildRunning";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION engine{};

@@ -72,15 +72,18 @@ protected:
     ScopedWideEnvironment environment;
     WideTemporaryDirectory temporary;
     fs::path project;
-    fs::path recordRoot = fs::temp_directory_path() / ("marrowvane-bridge-" + std::to_string(::GetCurrentProcessId()));
+    fs::path recordRoot =
+        fs::temp_directory_path() / ("marrowvane-bridge-" + std::to_string(::GetCurrentProcessId()));
     ScriptHostConfig config;
 };
 
 TEST_F(ScriptBridgeWindowsTest, HandshakesFramesAndShutsDownOverRealPipes)
 {
     Knob(StandIn::kRecordDir, PathToUtf8(recordRoot));
-    const fs::path answer = recordRoot.parent_path() / ("answer-" + std::to_string(::GetCurrentProcessId()) + ".txt");
-    WriteWhole(answer, "RECT|10|20|30|40|255|0|0\r\nSPRITE|0|0|32|32|255|255|255|\xC3\xA9t\xC3\xA9.png|True|false\n");
+    const fs::path answer =
+        recordRoot.parent_path() / ("answer-" + std::to_string(::GetCurrentProcessId()) + ".txt");
+    WriteWhole(answer,
+               "RECT|10|20|30|40|255|0|0\r\nSPRITE|0|0|32|32|255|255|255|\xC3\xA9t\xC3\xA9.png|True|false\n");
     Knob(StandIn::kAnswerFile, PathToUtf8(answer));
     {
         ScriptBridge bridge(Short());
@@ -151,7 +154,8 @@ TEST_F(ScriptBridgeWindowsTest, AProjectsOwnScriptHostGetsItsArgumentsByteForByt
     fs::copy_file(PathFromUtf8(MARROWVANE_STAND_IN_HOST), project / L"b\u00efn dir" / "host.exe");
     // Arguments that the C runtime's quoting must carry: blanks, quotes,
     // backslashes before a quote and at the end, an empty one.
-    const std::vector<std::string> odd = {"a b", "say \"hi\"", "C:\\dir\\", "back\\\"slash", "", "\xC3\xA9t\xC3\xA9"};
+    const std::vector<std::string> odd = {"a b",           "say \"hi\"", "C:\\dir\\",
+                                          "back\\\"slash", "",           "\xC3\xA9t\xC3\xA9"};
     config.command = {"./b\xC3\xAFn dir/host.exe"};
     config.command.insert(config.command.end(), odd.begin(), odd.end());
     {
@@ -211,7 +215,8 @@ TEST_F(ScriptBridgeWindowsTest, NoDotnetAnywhereSaysSoAndNamesTheRuntimeAndDotne
     EXPECT_FALSE(bridge.Start(config));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "[Error] Could not start .NET script host. Make sure dotnet is available on PATH.\n"
-              "[Error] The script host needs the .NET 8 runtime (8.0 or later); if dotnet is installed outside PATH, set DOTNET_ROOT to the folder that holds it.\n");
+              "[Error] The script host needs the .NET 8 runtime (8.0 or later); if dotnet is installed "
+              "outside PATH, set DOTNET_ROOT to the folder that holds it.\n");
 }
 
 } // namespace

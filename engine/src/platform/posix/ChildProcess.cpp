@@ -56,13 +56,13 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
+#include <mutex>
 #include <poll.h>
 #include <pthread.h>
-#include <dirent.h>
-#include <mutex>
 #include <set>
-#include <limits>
 #include <spawn.h>
 #include <string>
 #if defined(__linux__) && !defined(MARROWVANE_POSIX_ONLY)

@@ -186,8 +186,8 @@ public:
             list = nullptr;
             return;
         }
-        if (!::UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles,
-                                         sizeof handles, nullptr, nullptr))
+        if (!::UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles, sizeof handles,
+                                         nullptr, nullptr))
         {
             ::DeleteProcThreadAttributeList(list);
             list = nullptr;
@@ -298,9 +298,9 @@ ChildStartError ChildProcess::Start(const std::filesystem::path& executable,
         const DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
                             (inherited.Get() != nullptr ? EXTENDED_STARTUPINFO_PRESENT : 0);
         spawned = fits && !program.empty() && inherited.Get() != nullptr &&
-                  ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr,
-                                   directory.empty() ? nullptr : directory.c_str(), &startup.StartupInfo,
-                                   &created) != FALSE;
+                  ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags,
+                                   nullptr, directory.empty() ? nullptr : directory.c_str(),
+                                   &startup.StartupInfo, &created) != FALSE;
     }
     // From now on only the child holds its ends.
     CloseOwned(inputPipe[0]);

@@ -37,17 +37,14 @@ BOOL WINAPI OnConsoleControl(DWORD event)
     switch (event)
     {
     case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-        closeRequested.store(true, std::memory_order_relaxed);
-        return TRUE;
+    case CTRL_BREAK_EVENT: closeRequested.store(true, std::memory_order_relaxed); return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
         closeRequested.store(true, std::memory_order_relaxed);
         Sleep(closeGrace); // the process ends when this returns
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 

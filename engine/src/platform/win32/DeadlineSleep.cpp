@@ -47,7 +47,8 @@ class DeadlineTimer
 public:
     DeadlineTimer()
     {
-        handle = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+        handle =
+            CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
         highResolution = handle != nullptr;
         if (!highResolution)
         {

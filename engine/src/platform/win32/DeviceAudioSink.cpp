@@ -134,8 +134,8 @@ private:
     // silence.
     std::size_t TakeQueuedFrames()
     {
-        const auto playing = static_cast<std::size_t>(
-            std::count_if(buffers.begin(), buffers.end(), [](const Buffer& buffer) { return buffer.queued; }));
+        const auto playing = static_cast<std::size_t>(std::count_if(
+            buffers.begin(), buffers.end(), [](const Buffer& buffer) { return buffer.queued; }));
         if (playing == 0)
         {
             filled = 0;

@@ -69,11 +69,11 @@ std::unique_ptr<XInputPads> pads;
 struct NativeWindow
 {
     bool closeRequested = false;
-    bool created = false;       // CreateWindowExW has returned
+    bool created = false; // CreateWindowExW has returned
     bool textInput = false;
-    bool mouseTracked = false;  // inside the client area, TrackMouseEvent asked
-    wchar_t highSurrogate = 0;  // the first half of a character typed in two WM_CHARs
-    LONG lastWidth = 0;         // client size last reported
+    bool mouseTracked = false; // inside the client area, TrackMouseEvent asked
+    wchar_t highSurrogate = 0; // the first half of a character typed in two WM_CHARs
+    LONG lastWidth = 0;        // client size last reported
     LONG lastHeight = 0;
     // The presenting DIB section and the memory DC that holds it.
     HDC memoryDc = nullptr;
@@ -106,7 +106,8 @@ struct NativeWindow
 
 NativeWindow* StateOf(HWND window)
 {
-    return window != nullptr ? reinterpret_cast<NativeWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA)) : nullptr;
+    return window != nullptr ? reinterpret_cast<NativeWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA))
+                             : nullptr;
 }
 
 HWND AsHwnd(void* handle)
@@ -201,7 +202,8 @@ void Resized(NativeWindow& state, WPARAM wParam, LPARAM lParam, InputEvents& rec
 {
     const LONG width = LOWORD(lParam);
     const LONG height = HIWORD(lParam);
-    if (!state.created || wParam == SIZE_MINIMIZED || (width == state.lastWidth && height == state.lastHeight))
+    if (!state.created || wParam == SIZE_MINIMIZED ||
+        (width == state.lastWidth && height == state.lastHeight))
     {
         return;
     }
@@ -300,7 +302,8 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
-    else if (NativeWindow* state = StateOf(window); state != nullptr && Handle(window, *state, message, wParam, lParam))
+    else if (NativeWindow* state = StateOf(window);
+             state != nullptr && Handle(window, *state, message, wParam, lParam))
     {
         return 0;
     }
@@ -328,7 +331,7 @@ bool MakeDib(NativeWindow& state, std::int32_t width, std::int32_t height)
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = -height; // negative: rows top to bottom, as the frame has them
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;    // B, G, R, X bytes: the frame's 0xAARRGGBB words
+    info.bmiHeader.biBitCount = 32; // B, G, R, X bytes: the frame's 0xAARRGGBB words
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     state.dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -423,9 +426,10 @@ bool Window::Create(std::int32_t clientWidth, std::int32_t clientHeight, const s
         // Without a reason from the system there is most likely nothing to
         // show a window on (under Wine: no X display it can use).
         const DWORD error = GetLastError();
-        LogError("Failed to create window: " +
-                 (error != 0 ? SystemErrorText(error) + "." : std::string("the system has no display for it.")) +
-                 kHeadlessHint);
+        LogError(
+            "Failed to create window: " +
+            (error != 0 ? SystemErrorText(error) + "." : std::string("the system has no display for it.")) +
+            kHeadlessHint);
         return false;
     }
     RECT client{};
@@ -529,7 +533,8 @@ bool Window::ShowSurface(const Surface& frame)
         {
             for (std::int32_t y = 0; y < frame.height; ++y)
             {
-                std::memcpy(state.dibPixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width),
+                std::memcpy(state.dibPixels +
+                                static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width),
                             frame.Row(y), rowBytes);
             }
         }

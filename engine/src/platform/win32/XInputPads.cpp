@@ -18,9 +18,9 @@ namespace
 // XInput's button bits in the wire's order (docs/protocol.md): A, B, X, Y,
 // Back, Guide, Start, left and right stick, left and right shoulder, d-pad
 // up, down, left, right.
-constexpr std::array<std::uint16_t, 15> kButtonBits = {
-    0x1000, 0x2000, 0x4000, 0x8000, 0x0020, 0x0400, 0x0010, 0x0040,
-    0x0080, 0x0100, 0x0200, 0x0001, 0x0002, 0x0004, 0x0008};
+constexpr std::array<std::uint16_t, 15> kButtonBits = {0x1000, 0x2000, 0x4000, 0x8000, 0x0020,
+                                                       0x0400, 0x0010, 0x0040, 0x0080, 0x0100,
+                                                       0x0200, 0x0001, 0x0002, 0x0004, 0x0008};
 
 using GetStateFunction = DWORD(WINAPI*)(DWORD, XINPUT_STATE*);
 GetStateFunction getState = nullptr;
@@ -34,7 +34,7 @@ bool ReadXInputSlot(std::uint32_t slot, XInputPadState& state)
     }
     const XINPUT_GAMEPAD& pad = native.Gamepad;
     state = XInputPadState{pad.wButtons, pad.bLeftTrigger, pad.bRightTrigger, pad.sThumbLX,
-                           pad.sThumbLY, pad.sThumbRX, pad.sThumbRY};
+                           pad.sThumbLY, pad.sThumbRX,     pad.sThumbRY};
     return true;
 }
 
@@ -123,7 +123,8 @@ void XInputPads::ReadSlot(std::uint32_t index, InputEvents& record)
     }
     slot.buttons = state.buttons;
     record.SetPadAxes(PadAxes{slot.id, Stick(state.thumbLX), -Stick(state.thumbLY), Stick(state.thumbRX),
-                              -Stick(state.thumbRY), Trigger(state.leftTrigger), Trigger(state.rightTrigger)});
+                              -Stick(state.thumbRY), Trigger(state.leftTrigger),
+                              Trigger(state.rightTrigger)});
 }
 
 void XInputPads::RemoveAll(InputEvents& record)

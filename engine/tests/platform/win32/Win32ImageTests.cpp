@@ -2,8 +2,8 @@
 // gives for the same files, and a screenshot that reads back as the surface
 // it was made from, at a UTF-16 path.
 #include "image/ImageHeader.h"
-#include "platform/ImageCodec.h"
 #include "image/PngWriter.h"
+#include "platform/ImageCodec.h"
 #include "render/KnownImagePixels.h"
 
 #include <gtest/gtest.h>

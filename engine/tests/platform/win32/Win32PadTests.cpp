@@ -94,8 +94,9 @@ TEST_F(Win32PadTest, ButtonsFollowTheWireNumbering)
     connected[0] = true;
     PollRound();
     const std::vector<std::pair<std::uint16_t, int>> buttons = {
-        {0x1000, 0}, {0x2000, 1}, {0x4000, 2},  {0x8000, 3},  {0x0020, 4},  {0x0400, 5},  {0x0010, 6},  {0x0040, 7},
-        {0x0080, 8}, {0x0100, 9}, {0x0200, 10}, {0x0001, 11}, {0x0002, 12}, {0x0004, 13}, {0x0008, 14},
+        {0x1000, 0},  {0x2000, 1},  {0x4000, 2},  {0x8000, 3},  {0x0020, 4},
+        {0x0400, 5},  {0x0010, 6},  {0x0040, 7},  {0x0080, 8},  {0x0100, 9},
+        {0x0200, 10}, {0x0001, 11}, {0x0002, 12}, {0x0004, 13}, {0x0008, 14},
     };
     for (const auto& [bit, wire] : buttons)
     {

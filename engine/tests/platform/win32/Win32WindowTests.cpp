@@ -56,7 +56,8 @@ Lines InputLines(bool withPointer = false)
     Lines lines;
     for (const InputEvent& event : FrameInputEvents().Events())
     {
-        if (withPointer || (event.kind != InputEventKind::MouseEnter && event.kind != InputEventKind::MouseLeave))
+        if (withPointer ||
+            (event.kind != InputEventKind::MouseEnter && event.kind != InputEventKind::MouseLeave))
         {
             lines.push_back(Describe(event, FrameInputEvents().TextOf(event)));
         }
@@ -69,7 +70,8 @@ constexpr LPARAM kAltBit = LPARAM{1} << 29;
 
 LPARAM Point(int x, int y)
 {
-    return static_cast<LPARAM>(static_cast<std::uint16_t>(x) | (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16));
+    return static_cast<LPARAM>(static_cast<std::uint16_t>(x) |
+                               (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16));
 }
 
 class Win32WindowTest : public ::testing::Test
@@ -310,8 +312,8 @@ TEST_F(Win32WindowTest, PresentedFrameReadsBackPixelForPixel)
             const auto r = static_cast<std::uint32_t>(x & 0xFF);
             const auto g = static_cast<std::uint32_t>((y * 3) & 0xFF);
             const auto b = static_cast<std::uint32_t>((x + y) & 0xFF);
-            frame[static_cast<std::size_t>(y * kWidth + x)] = (static_cast<std::uint32_t>(x % 3) * 0x40u << 24) |
-                                                               (r << 16) | (g << 8) | b;
+            frame[static_cast<std::size_t>(y * kWidth + x)] =
+                (static_cast<std::uint32_t>(x % 3) * 0x40u << 24) | (r << 16) | (g << 8) | b;
         }
     }
     const Surface surface{kWidth, kHeight, kWidth * 4, frame.data()};
@@ -334,7 +336,8 @@ TEST_F(Win32WindowTest, AnOddPitchAndASmallerFrameAreShownAtTheTopLeft)
                                         0xAABBCC, 0xDDEEFF, 0x010203, 0xDEADBEEF};
     ASSERT_TRUE(window.ShowSurface(Surface{3, 2, 16, frame.data()}));
     const std::vector<std::uint32_t> shown = ReadClient(hwnd, 3, 2);
-    EXPECT_EQ(shown, (std::vector<std::uint32_t>{0x112233, 0x445566, 0x778899, 0xAABBCC, 0xDDEEFF, 0x010203}));
+    EXPECT_EQ(shown,
+              (std::vector<std::uint32_t>{0x112233, 0x445566, 0x778899, 0xAABBCC, 0xDDEEFF, 0x010203}));
 }
 
 } // namespace

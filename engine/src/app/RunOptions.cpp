@@ -15,13 +15,13 @@ namespace Marrowvane
 namespace
 {
 
-constexpr std::string_view framesPrefix = "--frames=";
-constexpr std::string_view screenshotPrefix = "--screenshot=";
-constexpr std::string_view fixedDtPrefix = "--fixed-dt=";
-constexpr std::string_view recordAudioPrefix = "--record-audio=";
-constexpr std::string_view screenshotAtPrefix = "--screenshot-at=";
-constexpr std::string_view recordPrefix = "--record=";
-constexpr std::string_view replayPrefix = "--replay=";
+constexpr std::string_view kFramesPrefix = "--frames=";
+constexpr std::string_view kScreenshotPrefix = "--screenshot=";
+constexpr std::string_view kFixedDtPrefix = "--fixed-dt=";
+constexpr std::string_view kRecordAudioPrefix = "--record-audio=";
+constexpr std::string_view kScreenshotAtPrefix = "--screenshot-at=";
+constexpr std::string_view kRecordPrefix = "--record=";
+constexpr std::string_view kReplayPrefix = "--replay=";
 
 // The options that take a value after "=", with the value's name in the usage.
 struct ValueOption
@@ -29,7 +29,7 @@ struct ValueOption
     std::string_view name;
     std::string_view valueName;
 };
-constexpr std::array<ValueOption, 7> valueOptions{{
+constexpr std::array<ValueOption, 7> kValueOptions{{
     {"--frames", "N"},
     {"--screenshot", "PATH"},
     {"--fixed-dt", "SECONDS"},
@@ -41,7 +41,7 @@ constexpr std::array<ValueOption, 7> valueOptions{{
 
 // A largest accepted time step: anything longer is surely a typo, and
 // keeping it finite keeps the script host's arithmetic finite.
-constexpr float maxFixedDeltaTime = 3600.0f;
+constexpr float kMaxFixedDeltaTime = 3600.0f;
 
 template <typename Number>
 bool ParseWhole(std::string_view text, Number& value)
@@ -100,7 +100,7 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
         }
         const std::string_view argument = argv[i];
         const auto valueOption =
-            std::find_if(valueOptions.begin(), valueOptions.end(),
+            std::find_if(kValueOptions.begin(), kValueOptions.end(),
                          [&](const ValueOption& option) { return argument == option.name; });
         if (argument == "--project" && i + 1 < argc)
         {
@@ -120,7 +120,7 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
         {
             commandLine.preview = true;
         }
-        else if (valueOption != valueOptions.end())
+        else if (valueOption != kValueOptions.end())
         {
             result.warnings.push_back(BlankInsteadOfEquals(*valueOption, i + 1, argc, argv));
         }
@@ -144,10 +144,10 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
         {
             options.printProject = true;
         }
-        else if (argument.starts_with(framesPrefix))
+        else if (argument.starts_with(kFramesPrefix))
         {
             std::int64_t frames = 0;
-            if (!ParseWhole(argument.substr(framesPrefix.size()), frames) || frames < 1)
+            if (!ParseWhole(argument.substr(kFramesPrefix.size()), frames) || frames < 1)
             {
                 result.error =
                     "--frames needs a whole number of frames of 1 or more: " + std::string(argument);
@@ -155,9 +155,9 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
             }
             options.frames = frames;
         }
-        else if (argument.starts_with(screenshotPrefix))
+        else if (argument.starts_with(kScreenshotPrefix))
         {
-            const std::string_view path = argument.substr(screenshotPrefix.size());
+            const std::string_view path = argument.substr(kScreenshotPrefix.size());
             if (path.empty())
             {
                 result.error = "--screenshot needs a file path: " + std::string(argument);
@@ -165,11 +165,11 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
             }
             options.screenshot = PathFromUtf8(path);
         }
-        else if (argument.starts_with(fixedDtPrefix))
+        else if (argument.starts_with(kFixedDtPrefix))
         {
             float seconds = 0.0f;
-            if (!ParseWhole(argument.substr(fixedDtPrefix.size()), seconds) || !std::isfinite(seconds) ||
-                seconds < 0.0f || seconds > maxFixedDeltaTime)
+            if (!ParseWhole(argument.substr(kFixedDtPrefix.size()), seconds) || !std::isfinite(seconds) ||
+                seconds < 0.0f || seconds > kMaxFixedDeltaTime)
             {
                 result.error =
                     "--fixed-dt needs a time step in seconds from 0 to 3600: " + std::string(argument);
@@ -177,9 +177,9 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
             }
             options.fixedDeltaTime = seconds;
         }
-        else if (argument.starts_with(recordAudioPrefix))
+        else if (argument.starts_with(kRecordAudioPrefix))
         {
-            const std::string_view path = argument.substr(recordAudioPrefix.size());
+            const std::string_view path = argument.substr(kRecordAudioPrefix.size());
             if (path.empty())
             {
                 result.error = "--record-audio needs a file path: " + std::string(argument);
@@ -187,10 +187,10 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
             }
             options.recording = PathFromUtf8(path);
         }
-        else if (argument.starts_with(screenshotAtPrefix))
+        else if (argument.starts_with(kScreenshotAtPrefix))
         {
             FrameScreenshot shot;
-            if (!ParseFrameScreenshot(argument.substr(screenshotAtPrefix.size()), shot))
+            if (!ParseFrameScreenshot(argument.substr(kScreenshotAtPrefix.size()), shot))
             {
                 result.error = "--screenshot-at needs a frame of 1 or more and a file path, as in "
                                "--screenshot-at=120:shot.png: " +
@@ -199,10 +199,11 @@ RunOptionsResult ReadRunOptions(int argc, const char* const* argv)
             }
             options.screenshotsAt.push_back(shot);
         }
-        else if (argument.starts_with(recordPrefix) || argument.starts_with(replayPrefix))
+        else if (argument.starts_with(kRecordPrefix) || argument.starts_with(kReplayPrefix))
         {
-            const bool record = argument.starts_with(recordPrefix);
-            const std::string_view path = argument.substr(record ? recordPrefix.size() : replayPrefix.size());
+            const bool record = argument.starts_with(kRecordPrefix);
+            const std::string_view path =
+                argument.substr(record ? kRecordPrefix.size() : kReplayPrefix.size());
             if (path.empty())
             {
                 result.error = std::string(record ? "--record" : "--replay") +

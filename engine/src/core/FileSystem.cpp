@@ -134,7 +134,7 @@ std::string ReadTextFile(const std::filesystem::path& path)
     const auto cannotOpen = [&]() { return std::runtime_error("Could not open file: " + PathToUtf8(path)); };
     const auto tooLarge = [&]()
     {
-        return std::runtime_error("File is too large (over " + std::to_string(MaxTextFileBytes) +
+        return std::runtime_error("File is too large (over " + std::to_string(kMaxTextFileBytes) +
                                   " bytes): " + PathToUtf8(path));
     };
 
@@ -148,7 +148,7 @@ std::string ReadTextFile(const std::filesystem::path& path)
     }
     std::string content;
     const std::uintmax_t size = error ? 0 : std::filesystem::file_size(path, error);
-    if (!error && size > MaxTextFileBytes)
+    if (!error && size > kMaxTextFileBytes)
     {
         throw tooLarge();
     }
@@ -174,7 +174,7 @@ std::string ReadTextFile(const std::filesystem::path& path)
             {
                 break;
             }
-            if (content.size() + static_cast<std::size_t>(count) > MaxTextFileBytes)
+            if (content.size() + static_cast<std::size_t>(count) > kMaxTextFileBytes)
             {
                 throw tooLarge();
             }
@@ -199,7 +199,7 @@ std::filesystem::path ResolvePath(const std::filesystem::path& base, const std::
 
 std::string PathToUtf8(const std::filesystem::path& path)
 {
-    if constexpr (PathTextIsUtf8)
+    if constexpr (kPathTextIsUtf8)
     {
         const std::u8string text = path.u8string();
         return std::string(text.begin(), text.end());
@@ -212,7 +212,7 @@ std::string PathToUtf8(const std::filesystem::path& path)
 
 std::filesystem::path PathFromUtf8(std::string_view text)
 {
-    if constexpr (PathTextIsUtf8)
+    if constexpr (kPathTextIsUtf8)
     {
         return std::filesystem::path(text);
     }

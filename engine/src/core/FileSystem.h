@@ -11,14 +11,14 @@ namespace Marrowvane
 
 // The largest file ReadTextFile reads. Project files are a few hundred bytes;
 // the cap keeps a stray multi-gigabyte file from exhausting memory.
-inline constexpr std::uintmax_t MaxTextFileBytes = 256u * 1024u * 1024u;
+inline constexpr std::uintmax_t kMaxTextFileBytes = 256u * 1024u * 1024u;
 
 // Reads a whole file as raw bytes (NUL bytes and byte-order marks included).
 // Throws std::runtime_error("Could not open file: <path>") when the file cannot
 // be opened or read: missing, unreadable, a directory, or not a regular file
 // (a pipe or a device would block or never end). A file larger than
-// MaxTextFileBytes throws std::runtime_error("File is too large (over
-// <MaxTextFileBytes> bytes): <path>").
+// kMaxTextFileBytes throws std::runtime_error("File is too large (over
+// <kMaxTextFileBytes> bytes): <path>").
 std::string ReadTextFile(const std::filesystem::path& path);
 
 // An absolute path, or a relative one joined to base, in weakly canonical
@@ -38,10 +38,10 @@ std::filesystem::path PathFromUtf8(std::string_view text);
 
 // True where std::filesystem::path keeps its text as UTF-8 bytes (POSIX);
 // false on Windows, where it keeps UTF-16.
-inline constexpr bool PathTextIsUtf8 = std::is_same_v<std::filesystem::path::value_type, char>;
+inline constexpr bool kPathTextIsUtf8 = std::is_same_v<std::filesystem::path::value_type, char>;
 
-// The path's own UTF-8 text, without a copy, where PathTextIsUtf8: for hot
-// paths inside `if constexpr (PathTextIsUtf8)`. A template, so that the
+// The path's own UTF-8 text, without a copy, where kPathTextIsUtf8: for hot
+// paths inside `if constexpr (kPathTextIsUtf8)`. A template, so that the
 // branch compiles away where paths are UTF-16; there it gives an empty view.
 template <typename Path>
 std::string_view PathTextView(const Path& path)

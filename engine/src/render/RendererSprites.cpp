@@ -18,7 +18,7 @@ void Renderer::DrawSprites(const std::vector<SpriteCommand>& sprites)
     std::vector<SpriteEntry>& sorted = spriteOrder;
     sorted.clear();
     std::vector<std::string> keyTexts;
-    if constexpr (PathTextIsUtf8)
+    if constexpr (kPathTextIsUtf8)
     {
         for (const SpriteCommand& sprite : sprites)
         {

@@ -35,7 +35,7 @@ std::string_view Renderer::TextureKey(const std::filesystem::path& texturePath)
 {
     // Where the platform's path text is UTF-8 already, the key of a path can
     // be read off its own text instead of being converted into a new string.
-    if constexpr (PathTextIsUtf8)
+    if constexpr (kPathTextIsUtf8)
     {
         // Absolute here means a leading separator, as is_absolute says for
         // such paths, read off the text without walking the components.

@@ -92,7 +92,7 @@ TEST(CommandLineTest, AnEmptyArgumentVectorGivesTheDefaults)
 TEST(CommandLineTest, ProjectLineNamesThePathAsRead)
 {
     EXPECT_EQ(ProjectLine("games/A"), "games/A\n");
-    EXPECT_EQ(ProjectLine("games/My Game \xC3\xA4"), "games/My Game \xC3\xA4\n");
+    EXPECT_EQ(ProjectLine(PathFromUtf8("games/My Game \xC3\xA4")), "games/My Game \xC3\xA4\n");
     EXPECT_EQ(ProjectLine(""), ".\n"); // --project project.json: the current folder
 }
 

@@ -110,9 +110,9 @@ TEST_F(FileSystemTest, ReadTextFileRejectsWhatIsNotAReadableFile)
 TEST_F(FileSystemTest, ReadTextFileRefusesFilesOverTheSizeLimit)
 {
     const fs::path file = directory.Write("huge.json", "");
-    fs::resize_file(file, MaxTextFileBytes + 1); // sparse: costs no disk space
-    EXPECT_EQ(ReadError(file),
-              "File is too large (over " + std::to_string(MaxTextFileBytes) + " bytes): " + PathToUtf8(file));
+    fs::resize_file(file, kMaxTextFileBytes + 1); // sparse: costs no disk space
+    EXPECT_EQ(ReadError(file), "File is too large (over " + std::to_string(kMaxTextFileBytes) +
+                                   " bytes): " + PathToUtf8(file));
 
     fs::resize_file(file, 3);
     EXPECT_EQ(ReadTextFile(file), std::string(3, '\0'));
@@ -249,7 +249,7 @@ TEST(PathFromUtf8Test, MalformedTextNeverThrows)
     {
         SCOPED_TRACE(item.text);
         const fs::path path = PathFromUtf8(item.text);
-        if constexpr (PathTextIsUtf8)
+        if constexpr (kPathTextIsUtf8)
         {
             EXPECT_EQ(PathToUtf8(path), item.text); // POSIX keeps the bytes
         }

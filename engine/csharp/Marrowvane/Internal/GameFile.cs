@@ -14,7 +14,7 @@ namespace Marrowvane;
 // on Windows .NET opens files on disk only.
 internal static class GameFile
 {
-    // The engine's limit for the files it reads whole (MaxTextFileBytes,
+    // The engine's limit for the files it reads whole (kMaxTextFileBytes,
     // engine/src/core/FileSystem.h): project.json, and the game's assemblies.
     public const int MaxTextFileBytes = 256 << 20;
 

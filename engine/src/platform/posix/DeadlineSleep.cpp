@@ -17,7 +17,7 @@ namespace Marrowvane
 namespace
 {
 
-constexpr std::int64_t nanosecondsPerSecond = 1'000'000'000;
+constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 
 } // namespace
 
@@ -25,15 +25,15 @@ std::int64_t MonotonicNanoseconds()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * nanosecondsPerSecond + now.tv_nsec;
+    return static_cast<std::int64_t>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
 }
 
 void SleepUntil(std::int64_t deadlineNanoseconds)
 {
 #if defined(__linux__) && !defined(MARROWVANE_POSIX_ONLY)
     timespec deadline{};
-    deadline.tv_sec = static_cast<time_t>(deadlineNanoseconds / nanosecondsPerSecond);
-    deadline.tv_nsec = static_cast<long>(deadlineNanoseconds % nanosecondsPerSecond);
+    deadline.tv_sec = static_cast<time_t>(deadlineNanoseconds / kNanosecondsPerSecond);
+    deadline.tv_nsec = static_cast<long>(deadlineNanoseconds % kNanosecondsPerSecond);
     clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
 #else
     const std::int64_t left = deadlineNanoseconds - MonotonicNanoseconds();
@@ -42,8 +42,8 @@ void SleepUntil(std::int64_t deadlineNanoseconds)
         return;
     }
     timespec duration{};
-    duration.tv_sec = static_cast<time_t>(left / nanosecondsPerSecond);
-    duration.tv_nsec = static_cast<long>(left % nanosecondsPerSecond);
+    duration.tv_sec = static_cast<time_t>(left / kNanosecondsPerSecond);
+    duration.tv_nsec = static_cast<long>(left % kNanosecondsPerSecond);
     nanosleep(&duration, nullptr);
 #endif
 }

@@ -8,7 +8,7 @@
 //   lock-free atomic flag, and everything else happens on the main thread.
 // - For the console's close, logoff and shutdown events Windows ends the
 //   process as soon as the handler returns, so the handler then waits (up to
-//   closeGrace) for the main thread to take the request and finish.
+//   kCloseGrace) for the main thread to take the request and finish.
 // Limitations: Windows allows about 5 s after a close event (20 s at
 // shutdown) before it ends the process anyway; a process started with Ctrl+C
 // disabled (CREATE_NEW_PROCESS_GROUP) still gets Ctrl+Break.
@@ -30,7 +30,7 @@ bool watching = false;
 
 // How long the handler holds the process for its main thread after a
 // console close, logoff or shutdown, within Windows' own limit of about 5 s.
-constexpr DWORD closeGrace = 4'500; // ms
+constexpr DWORD kCloseGrace = 4'500; // ms
 
 BOOL WINAPI OnConsoleControl(DWORD event)
 {
@@ -42,7 +42,7 @@ BOOL WINAPI OnConsoleControl(DWORD event)
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
         closeRequested.store(true, std::memory_order_relaxed);
-        Sleep(closeGrace); // the process ends when this returns
+        Sleep(kCloseGrace); // the process ends when this returns
         return TRUE;
     default: return FALSE;
     }

@@ -4,7 +4,7 @@
 // timer made with CreateWaitableTimerExW(CREATE_WAITABLE_TIMER_HIGH_RESOLUTION)
 // (Windows 10 1803 and later: wakes within about 0.5 ms, with no change to
 // the system's timer resolution). Where the system has no high-resolution
-// timer, a normal waitable timer wakes spinMargin before the deadline, with
+// timer, a normal waitable timer wakes kSpinMargin before the deadline, with
 // the system timer at 1 ms (timeBeginPeriod), and the rest is spun out,
 // yielding the processor.
 // Limitations: Windows timers take relative due times in 100 ns units, so the
@@ -25,10 +25,10 @@ namespace Marrowvane
 namespace
 {
 
-constexpr std::int64_t nanosecondsPerSecond = 1'000'000'000;
-constexpr std::int64_t nanosecondsPerTick = 100; // a waitable timer's unit
+constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+constexpr std::int64_t kNanosecondsPerTick = 100; // a waitable timer's unit
 // With a normal timer, the part of each wait spent spinning instead.
-constexpr std::int64_t spinMargin = 1'500'000; // 1.5 ms
+constexpr std::int64_t kSpinMargin = 1'500'000; // 1.5 ms
 
 std::int64_t CounterFrequency()
 {
@@ -78,7 +78,7 @@ public:
             return false;
         }
         LARGE_INTEGER due{};
-        due.QuadPart = -((nanoseconds + nanosecondsPerTick - 1) / nanosecondsPerTick); // negative: relative
+        due.QuadPart = -((nanoseconds + kNanosecondsPerTick - 1) / kNanosecondsPerTick); // negative: relative
         if (!SetWaitableTimerEx(handle, &due, 0, nullptr, nullptr, nullptr, 0))
         {
             return false;
@@ -103,13 +103,13 @@ std::int64_t MonotonicNanoseconds()
     const std::int64_t frequency = CounterFrequency();
     const std::int64_t ticks = counter.QuadPart;
     // Split so that ticks * 10^9 cannot overflow.
-    return ticks / frequency * nanosecondsPerSecond + ticks % frequency * nanosecondsPerSecond / frequency;
+    return ticks / frequency * kNanosecondsPerSecond + ticks % frequency * kNanosecondsPerSecond / frequency;
 }
 
 void SleepUntil(std::int64_t deadlineNanoseconds)
 {
     thread_local const DeadlineTimer timer;
-    const std::int64_t margin = timer.IsHighResolution() ? 0 : spinMargin;
+    const std::int64_t margin = timer.IsHighResolution() ? 0 : kSpinMargin;
     const std::int64_t left = deadlineNanoseconds - MonotonicNanoseconds();
     if (left > margin && !timer.Wait(left - margin))
     {

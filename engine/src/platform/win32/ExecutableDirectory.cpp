@@ -14,7 +14,7 @@ namespace Marrowvane
 std::filesystem::path ExecutableDirectory()
 {
     // The longest path Windows gives (\\?\ paths): 32,767 UTF-16 units.
-    constexpr DWORD longestPath = 32'768;
+    constexpr DWORD kLongestPath = 32'768;
     std::wstring self(MAX_PATH, L'\0');
     for (;;)
     {
@@ -28,7 +28,7 @@ std::filesystem::path ExecutableDirectory()
             self.resize(length);
             return std::filesystem::path(self).parent_path();
         }
-        if (self.size() >= longestPath)
+        if (self.size() >= kLongestPath)
         {
             return std::filesystem::current_path();
         }
